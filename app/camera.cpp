@@ -1,0 +1,82 @@
+#include "app/app.h"
+
+#include <GL/glu.h>
+#include <GL/glut.h>
+
+#include <cmath>
+
+Point pressPoint = {0, 0, 0};
+Point dragPoint = {0, 0, 0};
+int dragMode = dragIdle;
+float azimuth = 0;
+float baseAzimuth = 0;
+float elevation = 0;
+float baseElevation = 0;
+
+namespace {
+
+const double dragSensitivity = 0.003;        // radians per pixel
+const double angleLimitTest = 1.413716694115407;  // 0.45 pi
+const float angleLimit = 1.4137167f;           // 0.45 pi as a float
+const float cameraDistance = 700.0f;
+
+// Window pixels to coordinates centred on the pixel (320, 239), y up. Worked in 64 bits so
+// that positions far outside the window cannot overflow.
+float centredX(int x) { return static_cast<float>(static_cast<long long>(x) - 320); }
+float centredY(int y) { return static_cast<float>(239 - static_cast<long long>(y)); }
+
+}  // namespace
+
+void onMouse(int button, int state, int x, int y)
+{
+    if (button != GLUT_LEFT_BUTTON) return;
+    if (state != GLUT_DOWN) {
+        dragMode = dragReleased;
+        return;
+    }
+    pressPoint.x = centredX(x);
+    pressPoint.y = centredY(y);
+    // A press on the centre pixel leaves the drag state as it was.
+    if (pressPoint.x != 0 || pressPoint.y != 0) dragMode = dragPressed;
+}
+
+void onMotion(int x, int y)
+{
+    dragPoint.x = centredX(x);
+    dragPoint.y = centredY(y);
+    dragMode = dragDragging;
+    onDisplay();
+}
+
+void setupCamera()
+{
+    if (dragMode == dragDragging) {
+        elevation = static_cast<float>(baseElevation - (dragPoint.y - pressPoint.y) * dragSensitivity);
+        azimuth = static_cast<float>(baseAzimuth - (dragPoint.x - pressPoint.x) * dragSensitivity);
+        if (elevation > angleLimitTest) elevation = angleLimit;
+        if (elevation < -angleLimitTest) elevation = -angleLimit;
+        if (azimuth > angleLimitTest) azimuth = angleLimit;
+        if (azimuth < -angleLimitTest) azimuth = -angleLimit;
+    } else if (dragMode == dragReleased) {
+        baseElevation = elevation;
+        baseAzimuth = azimuth;
+        dragMode = dragIdle;
+    } else {
+        elevation = baseElevation;
+        azimuth = baseAzimuth;
+    }
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(40.0, 1.3333333333333333, 100.0, 1300.0);
+
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_NORMALIZE);
+    glLoadIdentity();
+
+    const float ey = std::sin(elevation) * cameraDistance;
+    const float h = std::cos(elevation) * cameraDistance;
+    const float ex = std::sin(azimuth) * h;
+    const float ez = std::cos(azimuth) * h;
+    gluLookAt(ex, ey, ez, 0, 0, 0, 0, 1, 0);
+}

@@ -1,0 +1,38 @@
+#include "app/app.h"
+#include "scene/scene.h"
+
+#include <GL/glut.h>
+
+int timerInterval = 20;
+int lastKey = -1;
+
+void onDisplay()
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+    setupCamera();
+    drawFrame(1);
+    glPushMatrix();
+    drawScene();
+    glPopMatrix();
+    drawFrame(2);
+    glutSwapBuffers();
+}
+
+void onTimer(int /*value*/)
+{
+    onDisplay();
+    // glutTimerFunc takes an unsigned delay: a negative one would wrap to weeks and stall the
+    // animation, so it is taken as "as soon as possible".
+    glutTimerFunc(timerInterval < 0 ? 0u : static_cast<unsigned>(timerInterval), onTimer, 0);
+}
+
+void setTimerInterval(int ms) { timerInterval = ms; }
+
+void onKeyboard(unsigned char key, int /*x*/, int /*y*/) { lastKey = key; }
+
+int takeLastKey()
+{
+    const int key = lastKey;
+    lastKey = -1;
+    return key;
+}

@@ -1,0 +1,157 @@
+#include "recorder.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <GL/glut.h>
+
+#include <iomanip>
+#include <utility>
+
+namespace {
+
+std::vector<Call>& calls()
+{
+    static std::vector<Call> recorded;
+    return recorded;
+}
+
+Callbacks& callbacks()
+{
+    static Callbacks registered;
+    return registered;
+}
+
+void record(const char* name, std::vector<double> args = {})
+{
+    calls().push_back(call(name, std::move(args)));
+}
+
+template <typename F>
+void recordWith(const char* name, F* fn, std::vector<double> args = {})
+{
+    calls().push_back(callWith(name, fn, std::move(args)));
+}
+
+}  // namespace
+
+Call call(std::string name, std::vector<double> args)
+{
+    Call c;
+    c.name = std::move(name);
+    c.args = std::move(args);
+    return c;
+}
+
+const std::vector<Call>& recordedCalls() { return calls(); }
+
+void clearRecording() { calls().clear(); }
+
+std::vector<Call> recordedCalls(const std::string& name)
+{
+    std::vector<Call> named;
+    for (const Call& c : calls())
+        if (c.name == name) named.push_back(c);
+    return named;
+}
+
+const Callbacks& registeredCallbacks() { return callbacks(); }
+
+std::ostream& operator<<(std::ostream& out, const Call& c)
+{
+    out << c.name << '(';
+    const char* separator = "";
+    if (!c.text.empty()) {
+        out << '"' << c.text << '"';
+        separator = ", ";
+    }
+    if (c.function != 0) {
+        out << separator << "fn@0x" << std::hex << c.function << std::dec;
+        separator = ", ";
+    }
+    for (double a : c.args) {
+        out << separator << std::setprecision(17) << a;
+        separator = ", ";
+    }
+    return out << ')';
+}
+
+// GL ---------------------------------------------------------------------------------------------
+
+extern "C" {
+
+void glBegin(GLenum mode) { record("glBegin", {double(mode)}); }
+void glEnd() { record("glEnd"); }
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { record("glVertex3f", {x, y, z}); }
+void glColor3f(GLfloat r, GLfloat g, GLfloat b) { record("glColor3f", {r, g, b}); }
+void glNormal3f(GLfloat x, GLfloat y, GLfloat z) { record("glNormal3f", {x, y, z}); }
+void glClear(GLbitfield mask) { record("glClear", {double(mask)}); }
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { record("glClearColor", {r, g, b, a}); }
+void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) { record("glViewport", {double(x), double(y), double(w), double(h)}); }
+void glMatrixMode(GLenum mode) { record("glMatrixMode", {double(mode)}); }
+void glLoadIdentity() { record("glLoadIdentity"); }
+void glEnable(GLenum cap) { record("glEnable", {double(cap)}); }
+void glPushMatrix() { record("glPushMatrix"); }
+void glPopMatrix() { record("glPopMatrix"); }
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { record("glTranslatef", {x, y, z}); }
+
+// GLU --------------------------------------------------------------------------------------------
+
+void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar)
+{
+    record("gluPerspective", {fovy, aspect, zNear, zFar});
+}
+
+void gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz,
+               GLdouble ux, GLdouble uy, GLdouble uz)
+{
+    record("gluLookAt", {ex, ey, ez, cx, cy, cz, ux, uy, uz});
+}
+
+// GLUT -------------------------------------------------------------------------------------------
+
+void glutInit(int* pargc, char** argv)
+{
+    // Keeps what the real call sees: the address of the caller's count, and its value.
+    Call c = call("glutInit", {double(*pargc)});
+    c.text = (argv != nullptr && *pargc > 0) ? argv[0] : "";
+    calls().push_back(c);
+}
+void glutInitDisplayMode(unsigned int mode) { record("glutInitDisplayMode", {double(mode)}); }
+void glutInitWindowPosition(int x, int y) { record("glutInitWindowPosition", {double(x), double(y)}); }
+void glutInitWindowSize(int w, int h) { record("glutInitWindowSize", {double(w), double(h)}); }
+int glutCreateWindow(const char* title)
+{
+    Call c = call("glutCreateWindow");
+    c.text = title;
+    calls().push_back(c);
+    return 1;
+}
+void glutTimerFunc(unsigned int ms, void (*fn)(int), int value)
+{
+    callbacks().timer = fn;
+    recordWith("glutTimerFunc", fn, {double(ms), double(value)});
+}
+void glutDisplayFunc(void (*fn)())
+{
+    callbacks().display = fn;
+    recordWith("glutDisplayFunc", fn);
+}
+void glutMouseFunc(void (*fn)(int, int, int, int))
+{
+    callbacks().mouse = fn;
+    recordWith("glutMouseFunc", fn);
+}
+void glutMotionFunc(void (*fn)(int, int))
+{
+    callbacks().motion = fn;
+    recordWith("glutMotionFunc", fn);
+}
+void glutKeyboardFunc(void (*fn)(unsigned char, int, int))
+{
+    callbacks().keyboard = fn;
+    recordWith("glutKeyboardFunc", fn);
+}
+void glutMainLoop() { record("glutMainLoop"); }
+void glutSwapBuffers() { record("glutSwapBuffers"); }
+
+}  // extern "C"

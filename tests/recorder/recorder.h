@@ -1,0 +1,53 @@
+// A recording stand-in for the GL, GLU and GLUT entry points the system calls. Linked in place
+// of the real libraries, it keeps every call, in order, with its arguments, so a test can assert
+// on the exact call stream. glutMainLoop returns at once.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct Call {
+    std::string name;
+    std::vector<double> args;  // numeric arguments in order, widened exactly to double
+    std::string text;          // a string argument (the window title)
+    std::uintptr_t function = 0;  // a callback argument
+
+    bool operator==(const Call& other) const
+    {
+        return name == other.name && args == other.args && text == other.text &&
+               function == other.function;
+    }
+};
+
+// A call with numeric arguments only.
+Call call(std::string name, std::vector<double> args = {});
+// A call that takes a callback, compared by address.
+template <typename F>
+Call callWith(std::string name, F* fn, std::vector<double> args = {})
+{
+    Call c = call(std::move(name), std::move(args));
+    c.function = reinterpret_cast<std::uintptr_t>(fn);
+    return c;
+}
+
+// Every call since the last clear.
+const std::vector<Call>& recordedCalls();
+// Forgets the calls recorded so far.
+void clearRecording();
+// The calls named `name`, in order.
+std::vector<Call> recordedCalls(const std::string& name);
+
+// The callbacks registered so far (null until registered).
+struct Callbacks {
+    void (*timer)(int) = nullptr;
+    void (*display)() = nullptr;
+    void (*mouse)(int, int, int, int) = nullptr;
+    void (*motion)(int, int) = nullptr;
+    void (*keyboard)(unsigned char, int, int) = nullptr;
+};
+const Callbacks& registeredCallbacks();
+
+// Prints a call as "glVertex3f(1, 2, 0)", with every digit needed to tell floats apart.
+std::ostream& operator<<(std::ostream& out, const Call& c);
