@@ -1,0 +1,33 @@
+# Sourced by the viewer and test commands: installs what the build needs, then configures and
+# builds into build/ (or $BUILD_DIR).
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$ROOT/build}
+
+# Debian/Ubuntu packages: compiler and CMake, GoogleTest, GL/GLU/freeglut headers, Mesa's
+# software renderer, and a virtual X display with a screenshot tool for headless runs.
+PACKAGES=(g++ clang make cmake libgtest-dev libgmock-dev freeglut3-dev libglu1-mesa-dev
+          libgl1-mesa-dev libgl1-mesa-dri libx11-dev xvfb x11-utils imagemagick)
+
+install_missing_packages() {
+    local missing=()
+    for package in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# configure_and_build DIR [cmake options...]
+configure_and_build() {
+    local dir=$1
+    shift
+    cmake -S "$ROOT" -B "$dir" "$@"
+    cmake --build "$dir" -j "$(nproc)"
+}
