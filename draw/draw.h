@@ -73,7 +73,7 @@ void fillEllipse(float x1, float y1, float x2, float y2, Color c);
 //------------------------------------------------------------------------------
 // Planar forms: two coordinates a point, drawn at z = 0
 // The array forms use one temporary array per call; a negative count makes its allocation
-// fail with std::bad_alloc (std::bad_array_new_length), and then no vertex is drawn.
+// fail with std::bad_alloc, as does one too large for memory, and then no vertex is drawn.
 //------------------------------------------------------------------------------
 
 // Draws one line segment.

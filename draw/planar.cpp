@@ -4,8 +4,8 @@
 
 namespace {
 
-// The points lifted to z = 0, in a temporary array of the call. new[] with a negative count
-// throws std::bad_array_new_length, so a short array is never handed on.
+// The points lifted to z = 0, in a temporary array of the call. A negative count makes new[]
+// throw a std::bad_alloc, so a short array is never handed on.
 std::unique_ptr<Point[]> lift(const Point2* pts, int n)
 {
     std::unique_ptr<Point[]> tmp(new Point[n]);
