@@ -25,3 +25,30 @@ Vector negate(Vector v);
 Vector scale(float s, Vector v);
 // Scales v by s (the same, operands the other way round).
 Vector scale(Vector v, float s);
+
+//------------------------------------------------------------------------------
+// 4x4 matrices: row-major m[row][column], acting on column vectors (transform(m, v) is m·v),
+// translation in column 3; every sum is accumulated in float, term by term, in index order
+//------------------------------------------------------------------------------
+
+// A 4x4 matrix of floats, addressed m[row][column].
+struct Matrix {
+    float m[4][4];
+};
+
+// The identity matrix.
+Matrix identityMatrix();
+// The product a·b; applied to a vector, b acts first and a second.
+Matrix multiply(Matrix a, Matrix b);
+// The product m·v with all four components computed: w is neither forced to 1 nor divided by.
+Vector transform(Matrix m, Vector v);
+// Translation by (tx, ty, tz).
+Matrix translationMatrix(float tx, float ty, float tz);
+// Scaling by sx, sy and sz along x, y and z.
+Matrix scalingMatrix(float sx, float sy, float sz);
+// Right-handed rotation by angle radians about the x axis (a quarter turn takes y to z).
+Matrix rotationX(float angle);
+// Right-handed rotation by angle radians about the y axis (a quarter turn takes z to x).
+Matrix rotationY(float angle);
+// Right-handed rotation by angle radians about the z axis (a quarter turn takes x to y).
+Matrix rotationZ(float angle);
