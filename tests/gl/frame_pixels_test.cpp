@@ -1,0 +1,107 @@
+// The pixels of the viewer's first frame, read from the window as shown after the swap.
+//
+// With the initial camera the eye is on the +z axis at 700 looking at the origin, so a point
+// (x, y, z) lands d = 700 - z in front of it and on the window pixel
+//     (320 + x * s, 240 + y * s), s = 240 / (d * tan 20 deg),
+// which is about 0.942 pixels per world unit in the z = 0 plane. The first frame draws the
+// face at offset 5.
+#include "app/app.h"
+#include "support/gl_window.h"
+#include "support/viewer_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+
+namespace {
+
+const Rgb background = {0.9f, 0.9f, 1.0f};
+const Rgb paleYellow = {0.8f, 0.8f, 0.5f};
+const Rgb white = {1, 1, 1};
+const Rgb black = {0, 0, 0};
+const Rgb yellow = {1, 1, 0};
+const Rgb grey = {0.5f, 0.5f, 0.5f};
+
+// Colours arrive as 8-bit channels: 0.5 and 0.9 fall between two codes.
+const float tolerance = 2.0f / 255;
+
+double pixelScale(double z) { return 240 / ((700 - z) * std::tan(20 * 3.14159265358979323846 / 180)); }
+
+// The pixels whose centres lie in the world box x0..x1, y0..y1 at depth z.
+PixelRect pixelsOf(double x0, double x1, double y0, double y1, double z = 0)
+{
+    const double s = pixelScale(z);
+    const int left = static_cast<int>(std::ceil(320 + x0 * s - 0.5));
+    const int right = static_cast<int>(std::floor(320 + x1 * s - 0.5));
+    const int bottom = static_cast<int>(std::ceil(240 + y0 * s - 0.5));
+    const int top = static_cast<int>(std::floor(240 + y1 * s - 0.5));
+    return {left, bottom, right - left + 1, top - bottom + 1};
+}
+
+enum class Probe { fill, lineAlongY, lineAlongX };
+
+struct Region {
+    std::string name;
+    Probe probe;
+    PixelRect rect;
+    Rgb color;
+};
+
+void PrintTo(const Region& r, std::ostream* out) { *out << r.name << " at pixels " << describe(r.rect); }
+
+// World boxes of the z = 0 plane; face-relative positions are world x minus 5.
+const Region regions[] = {
+    {"LowerLeftCorner", Probe::fill, pixelsOf(-335, -315, -250, -230), background},
+    {"UpperRightCorner", Probe::fill, pixelsOf(315, 335, 230, 250), background},
+    // Between the eyes, across the y axis: the face covers the first portion of the frame.
+    {"FaceBetweenEyes", Probe::fill, pixelsOf(-10, 27, 90, 110), paleYellow},
+    // Left of the left eye, across the x axis.
+    {"FaceLeftOfEyes", Probe::fill, pixelsOf(-165, -115, -20, 20), paleYellow},
+    {"FaceAboveEyes", Probe::fill, pixelsOf(-30, 40, 150, 180), paleYellow},
+    {"LeftEyeAbovePupil", Probe::fill, pixelsOf(-60, -40, 70, 100), white},
+    {"RightEyeAbovePupil", Probe::fill, pixelsOf(70, 90, 70, 100), white},
+    {"LeftPupil", Probe::fill, pixelsOf(-52, -38, -30, 30), black},
+    {"RightPupil", Probe::fill, pixelsOf(68, 82, -30, 30), black},
+    {"MouthAboveLine", Probe::fill, pixelsOf(-35, 45, -80, -60), yellow},
+    {"MouthBelowLine", Probe::fill, pixelsOf(-35, 45, -130, -110), yellow},
+    // Lines: a band a few pixels across, every row or column of which must hold the colour.
+    {"LineAcrossMouth", Probe::lineAlongX, pixelsOf(-100, 100, -98, -92), black},
+    {"YAxisAboveFace", Probe::lineAlongY, pixelsOf(-3, 3, 205, 215), grey},
+    // The disc, at offset 5, reaches -195 on the x axis; at offset 0 it would cover -200 to -197.
+    {"XAxisLeftOfFace", Probe::lineAlongX, pixelsOf(-215, -197, -3, 3), grey},
+    // The top bar of the letter Z, drawn after the face and over the left eye.
+    {"LetterZOverFace", Probe::lineAlongX, pixelsOf(-12, -6, 10.5, 13.5, 220), grey},
+};
+
+class FirstFrame : public ::testing::TestWithParam<Region> {
+protected:
+    void SetUp() override
+    {
+        resetViewerState();
+        onDisplay();
+    }
+};
+
+TEST_P(FirstFrame, RegionShowsItsColor)
+{
+    const Region& region = GetParam();
+    const PixelImage image = readShownWindow(region.rect);
+    switch (region.probe) {
+    case Probe::fill:
+        EXPECT_TRUE(probeRect(image, region.color, tolerance));
+        break;
+    case Probe::lineAlongY:
+        EXPECT_TRUE(probeEveryRow(image, region.color, tolerance));
+        break;
+    case Probe::lineAlongX:
+        EXPECT_TRUE(probeEveryColumn(image, region.color, tolerance));
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, FirstFrame, ::testing::ValuesIn(regions),
+                         [](const ::testing::TestParamInfo<Region>& info) { return info.param.name; });
+
+}  // namespace

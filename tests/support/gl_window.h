@@ -1,0 +1,48 @@
+// The GL window of the GL tests: a private X server and one window set up as the viewer's
+// main sets up its own, with the window's context current for every test.
+//
+// gl_tests links support/gl_main.cpp, whose main registers GlWindowEnvironment; a test file in
+// tests/gl/ then finds the context ready and needs nothing from here. Tests draw with the
+// library straight into the window (no GLUT main loop runs) and read back with the probes of
+// support/pixel_probe.h. Run directly, the binary runs every test in one process and window;
+// a test that draws a viewer frame starts from resetViewerState() (support/viewer_state.h).
+#pragma once
+
+#include "support/pixel_probe.h"
+#include "support/xvfb.h"
+
+#include <GL/gl.h>
+
+// Window settings, the same as the viewer's.
+constexpr int testWindowX = 100;
+constexpr int testWindowY = 100;
+constexpr int testWindowWidth = 640;
+constexpr int testWindowHeight = 480;
+extern const char* const testWindowTitle;  // "Orvandel - Computer Science"
+
+// Opens the window once per process, on the display that DISPLAY names: glutInit,
+// GLUT_DOUBLE | GLUT_RGB, 640x480 at (100, 100), a display callback that does nothing (the
+// tests draw frames themselves), clear colour (0.9, 0.9, 1.0, 0.0) and viewport 0, 0, 640, 480.
+// Later calls do nothing. Returns the GLUT window id.
+int openTestWindow();
+
+// Reads rect of a colour buffer of the current context with glReadPixels (GL_RGB, GL_FLOAT),
+// in GL window coordinates (origin at the bottom-left, y up). Under llvmpipe on Xvfb a read of
+// GL_FRONT returns black, whatever is shown: to check drawing done by a test, draw without
+// swapping and read GL_BACK.
+PixelImage readGlBuffer(GLenum buffer, PixelRect rect);
+
+// Reads rect of the test window as the X server shows it, after glFinish and a round trip, in
+// GL window coordinates like readGlBuffer. This is the way to check a frame that ends in
+// glutSwapBuffers: it sees only what the swap brought to the screen.
+PixelImage readShownWindow(PixelRect rect);
+
+// Destroys the window and shuts GLUT down, so that the X server can go first.
+void closeTestWindow();
+
+// A private X server with the test window open for the whole binary.
+class GlWindowEnvironment : public XvfbEnvironment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+};
