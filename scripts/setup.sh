@@ -6,9 +6,14 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 
 # Debian/Ubuntu packages: compiler and CMake, GoogleTest, GL/GLU/freeglut headers, Mesa's
-# software renderer, and a virtual X display with a screenshot tool for headless runs.
+# software renderer, a virtual X display with a screenshot tool for headless runs, and for the
+# benchmarks Google Benchmark, GLM (the peer the math is measured against) and valgrind.
 PACKAGES=(g++ clang make cmake libgtest-dev libgmock-dev freeglut3-dev libglu1-mesa-dev
-          libgl1-mesa-dev libgl1-mesa-dri libx11-dev xvfb x11-utils imagemagick)
+          libgl1-mesa-dev libgl1-mesa-dri libx11-dev xvfb x11-utils imagemagick
+          libbenchmark-dev libglm-dev valgrind
+          libclang-rt-14-dev  # sanitizer and libFuzzer runtimes of clang++
+          clang-format clang-tidy)
+PACKAGES+=(libxtst-dev libxdamage-dev)  # end-to-end tests: XTest input, Damage frame reports
 
 install_missing_packages() {
     local missing=()

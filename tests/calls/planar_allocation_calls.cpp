@@ -13,6 +13,17 @@
 #include <new>
 #include <string>
 
+// AddressSanitizer's operator new ends the process on a request it cannot meet instead of
+// throwing, and its shadow memory defeats the address-space limit; robustness_tests covers the
+// huge count there with an allocation ceiling of its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANDEL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANDEL_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 using namespace expect;
 
 //------------------------------------------------------------------------------
@@ -198,6 +209,9 @@ TEST_F(PlanarAllocation, NegativeCountThrowsBeforeAnythingIsDrawn)
 // allocator, which must refuse it rather than hand back a short array.
 TEST_F(PlanarAllocation, HugeCountFailsWithBadAllocLeavingTheInputAlone)
 {
+#ifdef ORVANDEL_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer's operator new aborts instead of throwing std::bad_alloc";
+#endif
     Point2 before[3];
     std::memcpy(before, pts, sizeof before);
     for (const ArrayForm& form : arrayForms) {

@@ -1,0 +1,38 @@
+#include "e2e/face_probe.h"
+
+#include <cmath>
+
+const double facePixelsPerUnit = 320.0 / std::tan(20.0 * 3.14159265358979323846 / 180.0) / (4.0 / 3.0) / 700.0;
+
+bool isDiscColour(Rgb c) { return nearColor(c, {0.8f, 0.8f, 0.5f}, 0.04f); }
+
+FaceSighting findFace(const PixelImage& image)
+{
+    FaceSighting face = {false, 0, 0, 0, 0};
+    for (int y = 0; y < image.rect.height; ++y)
+        for (int x = 0; x < image.rect.width; ++x) {
+            if (!isDiscColour(image.at(x, y))) continue;
+            if (!face.found) {
+                face = {true, x, x, y, y};
+                continue;
+            }
+            if (x < face.left) face.left = x;
+            if (x > face.right) face.right = x;
+            if (y > face.bottom) face.bottom = y;
+        }
+    return face;
+}
+
+double offsetFromRightEdge(const FaceSighting& face)
+{
+    // The outline covers the outermost pixel of the fill: the disc's edge lies about one pixel
+    // beyond the last pale yellow pixel.
+    const double edge = face.right + 1.5;
+    return (edge - 320) / facePixelsPerUnit - 200;
+}
+
+void planePixel(double x, double y, int* px, int* py)
+{
+    *px = static_cast<int>(std::floor(320 + x * facePixelsPerUnit));
+    *py = static_cast<int>(std::floor(240 - y * facePixelsPerUnit));
+}

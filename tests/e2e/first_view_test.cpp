@@ -1,0 +1,157 @@
+// The first view of a fresh run: the face in its colours on the clear colour, and the grey
+// reference frame head-on, the face covering the first portion of it and the second portion
+// (the +z half and the letter Z, seen near the centre) covering the face.
+#include "e2e/face_probe.h"
+#include "e2e/viewer_test.h"
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// 8-bit channels: a colour lands within a code or two of its exact value.
+constexpr float tolerance = 0.04f;
+
+const Rgb background = {0.9f, 0.9f, 1.0f};
+const Rgb grey = {0.5f, 0.5f, 0.5f};
+const Rgb disc = {0.8f, 0.8f, 0.5f};
+const Rgb white = {1, 1, 1};
+const Rgb black = {0, 0, 0};
+const Rgb yellow = {1, 1, 0};
+
+// A square of pixels round the point (x, y) of the plane z = 0, seen head-on.
+PixelRect around(double x, double y, int half)
+{
+    int px = 0, py = 0;
+    planePixel(x, y, &px, &py);
+    return {px - half, py - half, 2 * half + 1, 2 * half + 1};
+}
+
+// The pixels of image inside r, kept as their own image.
+PixelImage crop(const PixelImage& image, PixelRect r)
+{
+    PixelImage part{r, {}};
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) part.pixels.push_back(image.at(x, y));
+    return part;
+}
+
+int countColour(const PixelImage& image, Rgb colour)
+{
+    int count = 0;
+    for (const Rgb& c : image.pixels) count += nearColor(c, colour, tolerance) ? 1 : 0;
+    return count;
+}
+
+struct FaceProbe {
+    const char* what;
+    double x, y;  // relative to the face's centre, world units
+    Rgb colour;
+};
+
+// Points well inside each shape of the face, away from its outlines.
+const FaceProbe faceProbes[] = {
+    {"disc above the eyes", 0, 170, disc},
+    {"disc left of the left eye", -150, 40, disc},
+    {"disc right of the right eye", 160, 40, disc},
+    {"left eye above its pupil", -55, 90, white},
+    {"right eye above its pupil", 75, 90, white},
+    {"left pupil", -50, 25, black},
+    {"right pupil", 70, 25, black},
+    {"mouth, upper left", -60, -70, yellow},
+    {"mouth, lower right", 60, -125, yellow},
+};
+
+class FirstView : public ViewerTest {};
+
+TEST_F(FirstView, ShowsTheFaceInItsColoursBetweenTheTwoPortionsOfTheFrame)
+{
+    // The viewer runs only in short steps, so that the face cannot leave between looks: the
+    // check takes the first frame that shows the whole disc while the face is right of centre.
+    pauseViewer(viewer_);
+    PixelImage image;
+    FaceSighting face = {false, 0, 0, 0, 0};
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        image = screenshot(viewer_);
+        face = findFace(image);
+        if (face.found && face.left > 0 && face.right < 639 && offsetFromRightEdge(face) > 0) break;
+        ASSERT_LT(Clock::now(), deadline) << "no frame showed the whole face right of centre"
+                                          << saveScreenshot(image, "last");
+        resumeViewer(viewer_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        pauseViewer(viewer_);
+        ASSERT_EQ(viewerEnded(viewer_), "");
+    }
+    resumeViewer(viewer_);
+
+    // The face slides in steps of 5 from its first offset of 5.
+    const double measured = offsetFromRightEdge(face);
+    const double offset = 5 * std::round(measured / 5);
+    EXPECT_NEAR(measured, offset, 1.5) << "face offset from its right edge at x = " << face.right;
+    EXPECT_GE(offset, 5);
+    EXPECT_LE(offset, 55);
+    // The disc is 400 units across and as high, centred on y = 0.
+    EXPECT_NEAR(face.right - face.left + 1, 400 * facePixelsPerUnit, 4) << "disc width";
+    EXPECT_NEAR(face.bottom - face.top + 1, 400 * facePixelsPerUnit, 4) << "disc height";
+    EXPECT_NEAR((face.top + face.bottom + 1) / 2.0, 240, 2) << "disc centre row";
+
+    for (const FaceProbe& p : faceProbes)
+        EXPECT_TRUE(probeRect(crop(image, around(offset + p.x, p.y, 2)), p.colour, tolerance))
+            << p.what << " (face at offset " << offset << ")";
+
+    // The black line across the mouth, one pixel thick: every column of a short band holds it.
+    EXPECT_TRUE(probeEveryColumn(crop(image, around(offset - 60, -95, 3)), black, tolerance)) << "line across the mouth";
+    EXPECT_TRUE(probeEveryColumn(crop(image, around(offset + 60, -95, 3)), black, tolerance)) << "line across the mouth";
+    // The disc's black outline, at 45 degrees up and left.
+    EXPECT_GT(countColour(crop(image, around(offset - 141.4, 141.4, 4)), black), 2) << "disc outline";
+
+    // The clear colour in the corners and just outside the disc, away from the axes.
+    for (const PixelRect& corner : {PixelRect{0, 0, 24, 24}, PixelRect{616, 0, 24, 24}, PixelRect{0, 456, 24, 24},
+                                    PixelRect{616, 456, 24, 24}})
+        EXPECT_TRUE(probeRect(crop(image, corner), background, tolerance)) << "corner";
+    EXPECT_TRUE(probeRect(crop(image, around(offset + 150, -190, 3)), background, tolerance)) << "outside the disc";
+
+    // The frame's first portion where the disc leaves it uncovered: the y axis beyond |y| = 200
+    // and the x axis left of the disc; the letter Y above the y axis.
+    int px = 0, top = 0, bottom = 0;
+    planePixel(0, 217, &px, &top);
+    planePixel(0, 204, &px, &bottom);
+    EXPECT_TRUE(probeEveryRow(crop(image, {px - 3, top, 7, bottom - top}), grey, tolerance)) << "y axis above the disc";
+    planePixel(0, -204, &px, &top);
+    planePixel(0, -217, &px, &bottom);
+    EXPECT_TRUE(probeEveryRow(crop(image, {px - 3, top, 7, bottom - top}), grey, tolerance)) << "y axis below the disc";
+    int left = 0, right = 0, row = 0;
+    planePixel(-218, 0, &left, &row);
+    planePixel(-207, 0, &right, &row);
+    EXPECT_TRUE(probeEveryColumn(crop(image, {left, row - 3, right - left, 7}), grey, tolerance)) << "x axis left of the disc";
+    planePixel(-1, 233, &left, &top);
+    planePixel(11, 219, &right, &bottom);
+    EXPECT_GE(countColour(crop(image, {left, top, right - left, bottom - top}), grey), 8) << "letter Y";
+
+    // The first portion lies under the face: no grey along the x axis inside the disc, from
+    // its left edge to just short of the centre, where the second portion shows.
+    EXPECT_EQ(countColour(crop(image, {face.left + 10, 236, 290 - face.left - 10, 9}), grey), 0)
+        << "x axis inside the disc";
+    // The second portion lies over it: the letter Z, at x -14..-4, y 0..12 on the plane
+    // z = 220, seen near the centre over the face.
+    const ScreenPoint zLow = projectPoint({0, 0}, 640, 480, -14, 0, 220);
+    const ScreenPoint zHigh = projectPoint({0, 0}, 640, 480, -4, 12, 220);
+    const PixelRect zBox = {static_cast<int>(zLow.x) - 1, static_cast<int>(zHigh.y) - 1,
+                            static_cast<int>(zHigh.x - zLow.x) + 3, static_cast<int>(zLow.y - zHigh.y) + 3};
+    EXPECT_GE(countColour(crop(image, zBox), grey), 10) << "letter Z over the face in " << describe(zBox);
+    EXPECT_EQ(countColour(crop(image, zBox), background), 0) << "the face lies under the letter Z";
+
+    if (HasFailure()) ADD_FAILURE() << "the frame checked above, face at offset " << offset << saveScreenshot(image, "face");
+}
+
+TEST_F(FirstView, ShowsTheFrameHeadOnOnceTheFaceHasGone)
+{
+    EXPECT_TRUE(showsView({0, 0}));
+}
+
+}  // namespace
