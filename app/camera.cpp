@@ -1,7 +1,6 @@
 #include "app/app.h"
 
-#include <GL/glu.h>
-#include <GL/glut.h>
+#include "core/glut.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "app/app.h"
 #include "scene/scene.h"
 
-#include <GL/glut.h>
+#include "core/glut.h"
 
 int timerInterval = 20;
 int lastKey = -1;

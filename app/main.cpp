@@ -1,6 +1,6 @@
 #include "app/app.h"
 
-#include <GL/glut.h>
+#include "core/glut.h"
 
 int main(int argc, char** argv)
 {

@@ -12,7 +12,7 @@ function(add_gl_library name)
   add_library(${name} STATIC $<TARGET_OBJECTS:${name}_objects>)
   target_link_libraries(${name} PUBLIC ${arg_DEPENDS} ${arg_GL})
 
-  if(BUILD_TESTING)
+  if(ORVANDEL_TESTING)
     set(recorded_depends "")
     foreach(dependency IN LISTS arg_DEPENDS)
       if(TARGET ${dependency}_recorded)

@@ -1,6 +1,6 @@
 #include "draw/draw.h"
 
-#include <GL/gl.h>
+#include "core/opengl.h"
 
 Color makeColor(float r, float g, float b) { return {r, g, b}; }
 

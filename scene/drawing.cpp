@@ -1,7 +1,7 @@
 #include "scene/scene.h"
 #include "draw/draw.h"
 
-#include <GL/gl.h>
+#include "core/opengl.h"
 
 #include <climits>
 
