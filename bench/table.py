@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""Turns the raw results of scripts/bench into its one table.
+
+Usage: table.py RESULTS_DIR
+
+RESULTS_DIR holds what scripts/bench wrote: gl-N.txt, math-N.txt and math-lto-N.txt (the
+--paired output of bench_gl, bench_math and bench_math_lto, one file per run), streams.txt, equality.txt, frames.bin (the swap timer's log),
+pacing.txt (warm-up and measured seconds), frames.callgrind and frames.count, machine.txt.
+Only the standard library is used.
+"""
+
+import re
+import statistics
+import struct
+import sys
+from pathlib import Path
+
+PERIOD_MS = 20.0
+
+
+def median(values):
+    return statistics.median(values)
+
+
+def load_runs(directory, prefix):
+    """Per run (one file each), every case's median ns a call: "name/a", "name/b" and, for the
+    pairs, "name/ratio", the ratio of the two medians, as bench/paired.h prints them."""
+    runs = []
+    for path in sorted(directory.glob(prefix + "-*.txt"), key=lambda p: int(p.stem.split("-")[-1])):
+        run = {}
+        for line in path.read_text().splitlines():
+            fields = line.split()
+            if len(fields) == 2:
+                run[fields[0]] = float(fields[1])
+            elif len(fields) == 5:
+                run[fields[0] + "/a"] = float(fields[1])
+                run[fields[0] + "/b"] = float(fields[2])
+                run[fields[0] + "/ratio"] = float(fields[3])
+        runs.append(run)
+    return runs
+
+
+def ratio_over_runs(runs, name):
+    """Median over the runs of each run's ratio of medians, and the lowest and highest."""
+    ratios = [run[name + "/ratio"] for run in runs]
+    return median(ratios), min(ratios), max(ratios)
+
+
+def fmt_ns(ns):
+    if ns >= 1e6:
+        return "%.2f ms" % (ns / 1e6)
+    if ns >= 1e3:
+        return "%.2f us" % (ns / 1e3)
+    return "%.0f ns" % ns
+
+
+def row(rows, group, measure, mine, peer, value, spread, target, met):
+    rows.append((group, measure, mine, peer, value, spread, target, met))
+
+
+def gl_rows(directory, rows):
+    runs = load_runs(directory, "gl")
+    if not runs:
+        return
+    # Drawing that does no arithmetic of its own is held to 1.05; the ellipses are explained below.
+    pairs = [
+        ("fillEllipse", "fillEllipse (100 points)", None),
+        ("drawEllipse", "drawEllipse (100 points)", None),
+        ("fillPolygon2", "fillPolygon2 of 100 points", 1.05),
+        ("drawFrame", "drawFrame(1) + drawFrame(2)", 1.05),
+        ("sceneFrame", "whole frame up to the swap", None),
+        ("drawMesh", "drawMesh, 8192 vertices, 16384 faces", 1.05),
+        ("drawSmoothMesh", "drawSmoothMesh, same mesh", 1.05),
+    ]
+    for name, label, target in pairs:
+        mid, low, high = ratio_over_runs(runs, name)
+        lib = median([r[name + "/a"] for r in runs])
+        raw = median([r[name + "/b"] for r in runs])
+        if target is None:
+            goal, met = "explained", "by trig"
+        else:
+            goal, met = "<= %.2f" % target, "yes" if mid <= target else "NO"
+        row(rows, "1 GL", label, fmt_ns(lib), fmt_ns(raw) + " raw", "%.3f" % mid,
+            "%.3f-%.3f" % (low, high), goal, met)
+    # The ellipse's cost beyond its GL calls, against its own arithmetic.
+    for name in ("fillEllipse", "drawEllipse"):
+        excess = [r[name + "/a"] - r[name + "/b"] for r in runs]
+        points = [r["ellipsePoints/100"] for r in runs]
+        shares = [e / p for e, p in zip(excess, points)]
+        row(rows, "1 GL", name + ": (library - raw) / ellipsePoints(100)",
+            fmt_ns(median(excess)), fmt_ns(median(points)), "%.2f" % median(shares),
+            "%.2f-%.2f" % (min(shares), max(shares)), "", "")
+    trig = [r["trig/100"] / r["ellipsePoints/100"] for r in runs]
+    row(rows, "1 GL", "100 cos + 100 sin / ellipsePoints(100)", fmt_ns(median([r["trig/100"] for r in runs])),
+        fmt_ns(median([r["ellipsePoints/100"] for r in runs])), "%.2f" % median(trig),
+        "%.2f-%.2f" % (min(trig), max(trig)), "", "")
+    # The frame's share that is not the library's: what the ellipses' arithmetic explains.
+    frame_excess = [r["sceneFrame/a"] - r["sceneFrame/b"] for r in runs]
+    ten = [10 * r["ellipsePoints/100"] for r in runs]
+    row(rows, "1 GL", "whole frame: (library - raw) / 10 x ellipsePoints(100)", fmt_ns(median(frame_excess)),
+        fmt_ns(median(ten)), "%.2f" % median([e / t for e, t in zip(frame_excess, ten)]),
+        "%.2f-%.2f" % (min(e / t for e, t in zip(frame_excess, ten)), max(e / t for e, t in zip(frame_excess, ten))),
+        "", "")
+
+
+def math_rows(directory, rows, equality):
+    for prefix, how in (("math", "static library"), ("math-lto", "link-time optimised")):
+        runs = load_runs(directory, prefix)
+        if not runs:
+            continue
+        for op in ("multiply", "transform", "normalize", "cross", "dot"):
+            mid, low, high = ratio_over_runs(runs, op)
+            lib = median([r[op + "/a"] for r in runs])
+            glm = median([r[op + "/b"] for r in runs])
+            same = equality.get(op, "?")
+            row(rows, "2 math", "%s, %s (results: %s)" % (op, how, same), fmt_ns(lib), fmt_ns(glm) + " GLM",
+                "%.3f" % mid, "%.3f-%.3f" % (low, high), "<= 1.0",
+                "yes" if mid <= 1.0 else ("tie" if mid <= 1.01 and low <= 1.0 else "NO"))
+
+
+def read_equality(path):
+    equality = {}
+    if not path.exists():
+        return equality
+    for line in path.read_text().splitlines():
+        name, equal, count, worst = line.split()
+        if equal == count:
+            equality[name] = "equal %s/%s" % (equal, count)
+        else:
+            equality[name] = "equal %s/%s, max diff %s" % (equal, count, worst)
+    return equality
+
+
+def pacing_rows(directory, rows):
+    log = directory / "frames.bin"
+    if not log.exists():
+        return
+    warmup, seconds = (float(x) for x in (directory / "pacing.txt").read_text().split())
+    data = log.read_bytes()
+    count = struct.unpack_from("q", data, 0)[0]
+    records = [struct.unpack_from("qqq", data, 24 + 24 * i) for i in range(count)]
+    start = records[0][0] + warmup * 1e9
+    window = [r for r in records if start <= r[0] <= start + seconds * 1e9]
+    # Timer frames a second: frames begun in the window, over the time from the first to the last.
+    span = (window[-1][0] - window[0][0]) / 1e9
+    fps = (len(window) - 1) / span
+    draws = [(r[2] - r[0]) / 1e6 for r in window]
+    mean_draw = statistics.mean(draws)
+    limit = 1000.0 / (PERIOD_MS + mean_draw)
+    gaps = [(b[0] - a[2]) / 1e6 for a, b in zip(window, window[1:])]
+    row(rows, "3 pacing", "timer frames/s over %.1f s (%d frames)" % (span, len(window)), "%.2f/s" % fps,
+        "%.2f/s limit" % limit, "%.3f" % (fps / limit), "", ">= 0.98", "yes" if fps / limit >= 0.98 else "NO")
+    med = median(draws)
+    p95 = sorted(draws)[int(0.95 * (len(draws) - 1))]
+    row(rows, "3 pacing", "draw time, clear to swap end (median; mean %.2f, p95 %.2f ms)" % (mean_draw, p95),
+        "%.2f ms" % med, "20 ms period", "%.3f" % (med / PERIOD_MS), "", "<= 0.10",
+        "yes" if med / PERIOD_MS <= 0.10 else "NO")
+    row(rows, "3 pacing", "swap end to next clear, the timer's wait (median; mean %.2f ms)" % statistics.mean(gaps),
+        "%.2f ms" % median(gaps), "20 ms", "%.3f" % (median(gaps) / PERIOD_MS),
+        "%.2f-%.2f ms" % (min(gaps), max(gaps)), "", "")
+
+
+def callgrind_costs(path):
+    """Total instructions, and the inclusive instructions of every call, caller -> callee."""
+    names = {}
+    calls = {}
+    total = 0
+    fn = cfn = None
+    pending_call = False
+
+    def name_of(text):
+        match = re.match(r"\((\d+)\)(?: (.*))?$", text)
+        if not match:
+            return text
+        if match.group(2) is not None:
+            names[match.group(1)] = match.group(2)
+        return names[match.group(1)]
+
+    for line in path.read_text(errors="replace").splitlines():
+        if line.startswith("fn="):
+            fn = name_of(line[3:])
+        elif line.startswith("cfn="):
+            cfn = name_of(line[4:])
+        elif line.startswith("calls="):
+            pending_call = True
+        elif line.startswith("totals:"):
+            total = int(line.split()[1])
+        elif pending_call and line and (line[0].isdigit() or line[0] in "+-*"):
+            cost = int(line.split()[-1])
+            calls[(fn, cfn)] = calls.get((fn, cfn), 0) + cost
+            pending_call = False
+    return total, calls
+
+
+def callgrind_rows(directory, rows):
+    path = directory / "frames.callgrind"
+    if not path.exists():
+        return
+    frames = int((directory / "frames.count").read_text())
+    total, calls = callgrind_costs(path)
+    recorder = re.compile(r"^gl(u|ut)?[A-Z]\w*$")
+    double_trig = re.compile(r"^(__)?(sin|cos|sincos)(_\w+)?$")
+    float_trig = re.compile(r"^(__)?(sinf|cosf|sincosf)(_\w+)?$")
+    recorded = sum(cost for (caller, callee), cost in calls.items()
+                   if recorder.match(callee) and not recorder.match(caller or ""))
+    # Only the ellipses take double sines and cosines in a frame, only the camera float ones;
+    # ellipsePoints is inlined into the ellipse draws, so the callers are not named.
+    def trig_from_outside(pattern):
+        return sum(cost for (caller, callee), cost in calls.items()
+                   if pattern.match(callee) and not (double_trig.match(caller or "") or float_trig.match(caller or "")))
+    ellipse_trig = trig_from_outside(double_trig)
+    camera_trig = trig_from_outside(float_trig)
+    own = total - recorded
+    row(rows, "4 instructions", "one frame, the system's own code (recorder's %d/frame taken out)" % (recorded // frames),
+        "%d Ir" % (own // frames), "", "", "", "", "")
+    raw_path = directory / "raw-frames.callgrind"
+    if raw_path.exists():
+        raw_total, raw_calls = callgrind_costs(raw_path)
+        raw_recorded = sum(cost for (caller, callee), cost in raw_calls.items()
+                           if recorder.match(callee) and not recorder.match(caller or ""))
+        raw_own = raw_total - raw_recorded
+        # onDisplay's swap is one call more than the raw frame makes: a few instructions.
+        row(rows, "4 instructions", "  the same frame hand-written from precomputed data", "%d Ir" % (raw_own // frames),
+            "", "", "", "", "")
+        row(rows, "4 instructions", "  library over hand-written: the excess that is trig",
+            "%d Ir" % ((own - raw_own) // frames), "%d Ir" % (ellipse_trig // frames),
+            "%.3f" % (ellipse_trig / (own - raw_own)), "", "", "")
+    row(rows, "4 instructions", "  of which the ellipses' 1000 cos + 1000 sin", "%d Ir" % (ellipse_trig // frames),
+        "%d Ir" % (own // frames), "%.3f" % (ellipse_trig / own), "", "", "")
+    row(rows, "4 instructions", "  of which the camera's float sin and cos", "%d Ir" % (camera_trig // frames),
+        "%d Ir" % (own // frames), "%.4f" % (camera_trig / own), "", "", "")
+
+
+def main():
+    directory = Path(sys.argv[1])
+    rows = []
+    gl_rows(directory, rows)
+    math_rows(directory, rows, read_equality(directory / "equality.txt"))
+    pacing_rows(directory, rows)
+    callgrind_rows(directory, rows)
+
+    header = ("part", "measure", "ours", "against", "ratio", "spread", "target", "met")
+    widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
+    def line(cells):
+        return "| " + " | ".join(str(c).ljust(w) for c, w in zip(cells, widths)) + " |"
+    print(line(header))
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    for r in rows:
+        print(line(r))
+
+    streams = directory / "streams.txt"
+    if streams.exists():
+        lines = streams.read_text().split("\n")
+        differing = [l for l in lines if "DIFFERENT" in l]
+        print()
+        print("GL call streams, library against raw: %s" %
+              ("identical for all %d pairs" % len([l for l in lines if l]) if not differing else "DIFFERENT: " + "; ".join(differing)))
+    machine = directory / "machine.txt"
+    if machine.exists():
+        print(machine.read_text().rstrip())
+
+
+if __name__ == "__main__":
+    main()
