@@ -14,9 +14,9 @@ float baseElevation = 0;
 
 namespace {
 
-const double dragSensitivity = 0.003;        // radians per pixel
+const double dragSensitivity = 0.003;             // radians per pixel
 const double angleLimitTest = 1.413716694115407;  // 0.45 pi
-const float angleLimit = 1.4137167f;           // 0.45 pi as a float
+const float angleLimit = 1.4137167f;              // 0.45 pi as a float
 const float cameraDistance = 700.0f;
 
 // Window pixels to coordinates centred on the pixel (320, 239), y up. Worked in 64 bits so
@@ -50,7 +50,8 @@ void onMotion(int x, int y)
 void setupCamera()
 {
     if (dragMode == dragDragging) {
-        elevation = static_cast<float>(baseElevation - (dragPoint.y - pressPoint.y) * dragSensitivity);
+        elevation =
+            static_cast<float>(baseElevation - (dragPoint.y - pressPoint.y) * dragSensitivity);
         azimuth = static_cast<float>(baseAzimuth - (dragPoint.x - pressPoint.x) * dragSensitivity);
         if (elevation > angleLimitTest) elevation = angleLimit;
         if (elevation < -angleLimitTest) elevation = -angleLimit;

@@ -110,17 +110,22 @@ void trigOnly(int calls)
 
 // Library first, raw second; the step is a frame's worth of calls.
 const std::vector<PairedCase> cases = {
-    {"fillEllipse", {"library", batch<fillEllipseLibrary, ellipsesPerFrame>, ellipsesPerFrame},
+    {"fillEllipse",
+     {"library", batch<fillEllipseLibrary, ellipsesPerFrame>, ellipsesPerFrame},
      {"raw", batch<fillEllipseRaw, ellipsesPerFrame>, ellipsesPerFrame}},
-    {"drawEllipse", {"library", batch<drawEllipseLibrary, ellipsesPerFrame>, ellipsesPerFrame},
+    {"drawEllipse",
+     {"library", batch<drawEllipseLibrary, ellipsesPerFrame>, ellipsesPerFrame},
      {"raw", batch<drawEllipseRaw, ellipsesPerFrame>, ellipsesPerFrame}},
-    {"fillPolygon2", {"library", batch<fillPolygon2Library, ellipsesPerFrame>, ellipsesPerFrame},
+    {"fillPolygon2",
+     {"library", batch<fillPolygon2Library, ellipsesPerFrame>, ellipsesPerFrame},
      {"raw", batch<fillPolygon2Raw, ellipsesPerFrame>, ellipsesPerFrame}},
-    {"drawFrame", {"library", batch<drawFrameLibrary, framesPerFrame>, framesPerFrame},
+    {"drawFrame",
+     {"library", batch<drawFrameLibrary, framesPerFrame>, framesPerFrame},
      {"raw", batch<drawFrameRaw, framesPerFrame>, framesPerFrame}},
     {"sceneFrame", {"library", batch<libraryFrameBody, 1>, 1}, {"raw", batch<sceneFrameRaw, 1>, 1}},
     {"drawMesh", {"library", batch<drawMeshLibrary, 1>, 1}, {"raw", batch<drawMeshRaw, 1>, 1}},
-    {"drawSmoothMesh", {"library", batch<drawSmoothMeshLibrary, 1>, 1},
+    {"drawSmoothMesh",
+     {"library", batch<drawSmoothMeshLibrary, 1>, 1},
      {"raw", batch<drawSmoothMeshRaw, 1>, 1}},
     {"ellipsePoints/100", {"alone", ellipsePointsOnly, 1}, {nullptr, nullptr, 0}},
     {"trig/100", {"alone", trigOnly, 1}, {nullptr, nullptr, 0}},
@@ -132,7 +137,8 @@ void registerAll()
     for (const PairedCase& c : cases) {
         for (const PairedSide* side : {&c.a, &c.b}) {
             if (!side->run) continue;
-            const std::string name = std::string(c.name) + (c.b.run ? std::string("/") + side->name : "");
+            const std::string name =
+                std::string(c.name) + (c.b.run ? std::string("/") + side->name : "");
             const PairedSide copy = *side;
             benchmark::RegisterBenchmark(name.c_str(), [copy](benchmark::State& state) {
                 for (auto _ : state) copy.run(copy.step);
@@ -157,7 +163,6 @@ void prepare()
 
 }  // namespace
 
-
 int main(int argc, char** argv)
 {
     // --paired [rounds]: the side-by-side timing of the table, instead of Google Benchmark.
@@ -169,7 +174,8 @@ int main(int argc, char** argv)
     }
 
     bool fullRaster = false;
-    if (const char* mode = std::getenv("BENCH_FULL_RASTER")) fullRaster = std::strcmp(mode, "1") == 0;
+    if (const char* mode = std::getenv("BENCH_FULL_RASTER"))
+        fullRaster = std::strcmp(mode, "1") == 0;
 
     XvfbServer server;
     const std::string error = startXvfb(server);
@@ -185,7 +191,8 @@ int main(int argc, char** argv)
         glScissor(0, 0, 1, 1);
     }
     if (!paired) {
-        benchmark::AddCustomContext("gl_renderer", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        benchmark::AddCustomContext("gl_renderer",
+                                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         benchmark::AddCustomContext("raster", fullRaster ? "full window" : "1x1 scissor");
     }
 

@@ -86,7 +86,8 @@ void multiplyGlm(glm::mat4* out)
 }
 void transformLibrary(Vector* out)
 {
-    for (int k = 0; k < vectorCount; ++k) out[k] = transform(inputs.a[k % matrixCount], inputs.u[k]);
+    for (int k = 0; k < vectorCount; ++k)
+        out[k] = transform(inputs.a[k % matrixCount], inputs.u[k]);
 }
 void transformGlm(glm::vec4* out)
 {
@@ -98,7 +99,8 @@ void normalizeLibrary(Vector* out)
 }
 void normalizeGlm(glm::vec4* out)
 {
-    for (int k = 0; k < vectorCount; ++k) out[k] = glm::vec4(glm::normalize(glm::vec3(inputs.gu[k])), 1.0f);
+    for (int k = 0; k < vectorCount; ++k)
+        out[k] = glm::vec4(glm::normalize(glm::vec3(inputs.gu[k])), 1.0f);
 }
 void crossLibrary(Vector* out)
 {
@@ -115,7 +117,8 @@ void dotLibrary(float* out)
 }
 void dotGlm(float* out)
 {
-    for (int k = 0; k < vectorCount; ++k) out[k] = glm::dot(glm::vec3(inputs.gu[k]), glm::vec3(inputs.gv[k]));
+    for (int k = 0; k < vectorCount; ++k)
+        out[k] = glm::dot(glm::vec3(inputs.gu[k]), glm::vec3(inputs.gv[k]));
 }
 
 template <typename T, void (*batch)(T*), int count>
@@ -154,7 +157,8 @@ bool compare(const char* name, void (*library)(L*), void (*withGlm)(G*), int cou
             std::memcpy(b, t, sizeof t);
         }
         if (std::memcmp(a, b, sizeof(float) * static_cast<size_t>(floats)) == 0) ++equal;
-        for (int i = 0; i < floats; ++i) worst = std::max(worst, std::fabs(static_cast<double>(a[i]) - b[i]));
+        for (int i = 0; i < floats; ++i)
+            worst = std::max(worst, std::fabs(static_cast<double>(a[i]) - b[i]));
     }
     delete[] l;
     delete[] g;
@@ -177,9 +181,15 @@ void calls(int n)
 
 // Library first, GLM second; a call is one batch.
 const std::vector<PairedCase> cases = {
-    {"multiply", {"library", calls<Matrix, multiplyLibrary>, 1}, {"glm", calls<glm::mat4, multiplyGlm>, 1}},
-    {"transform", {"library", calls<Vector, transformLibrary>, 1}, {"glm", calls<glm::vec4, transformGlm>, 1}},
-    {"normalize", {"library", calls<Vector, normalizeLibrary>, 1}, {"glm", calls<glm::vec4, normalizeGlm>, 1}},
+    {"multiply",
+     {"library", calls<Matrix, multiplyLibrary>, 1},
+     {"glm", calls<glm::mat4, multiplyGlm>, 1}},
+    {"transform",
+     {"library", calls<Vector, transformLibrary>, 1},
+     {"glm", calls<glm::vec4, transformGlm>, 1}},
+    {"normalize",
+     {"library", calls<Vector, normalizeLibrary>, 1},
+     {"glm", calls<glm::vec4, normalizeGlm>, 1}},
     {"cross", {"library", calls<Vector, crossLibrary>, 1}, {"glm", calls<glm::vec4, crossGlm>, 1}},
     {"dot", {"library", calls<float, dotLibrary>, 1}, {"glm", calls<float, dotGlm>, 1}},
 };

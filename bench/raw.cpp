@@ -13,16 +13,18 @@ namespace {
 
 // The reference frame, point by point: each portion's line strip, then its letters' segments.
 const Point frameStrip1[12] = {
-    {-220, 0, 0}, {220, 0, 0},  {210, 5, 0}, {210, 0, 0}, {0, 0, 0},    {0, -220, 0},
-    {0, 220, 0},  {0, 210, 5},  {0, 210, 0}, {0, 0, 0},   {0, 0, -220}, {0, 0, 0},
+    {-220, 0, 0}, {220, 0, 0}, {210, 5, 0}, {210, 0, 0}, {0, 0, 0},    {0, -220, 0},
+    {0, 220, 0},  {0, 210, 5}, {0, 210, 0}, {0, 0, 0},   {0, 0, -220}, {0, 0, 0},
 };
 const Point frameLetters1[5][2] = {
-    {{220, 0, 0}, {230, 12, 0}},   {{220, 12, 0}, {230, 0, 0}},                      // X
-    {{5, 220, 0}, {5, 227, 0}},    {{0, 232, 0}, {5, 227, 0}}, {{10, 232, 0}, {5, 227, 0}},  // Y
+    {{220, 0, 0}, {230, 12, 0}}, {{220, 12, 0}, {230, 0, 0}},                               // X
+    {{5, 220, 0}, {5, 227, 0}},  {{0, 232, 0}, {5, 227, 0}},  {{10, 232, 0}, {5, 227, 0}},  // Y
 };
 const Point frameStrip2[4] = {{0, 0, 0}, {0, 0, 220}, {5, 0, 210}, {0, 0, 210}};
 const Point frameLetters2[3][2] = {
-    {{-14, 12, 220}, {-4, 12, 220}}, {{-4, 12, 220}, {-14, 0, 220}}, {{-14, 0, 220}, {-4, 0, 220}},  // Z
+    {{-14, 12, 220}, {-4, 12, 220}},
+    {{-4, 12, 220}, {-14, 0, 220}},
+    {{-14, 0, 220}, {-4, 0, 220}},  // Z
 };
 
 void strip(const Point* pts, int n)
@@ -224,7 +226,8 @@ void makeTorus(SmoothMesh& smooth, Mesh& flat)
     for (int i = 0; i < around; ++i) {
         for (int j = 0; j < across; ++j) {
             const int a = i * across + j, b = ((i + 1) % around) * across + j;
-            const int c = ((i + 1) % around) * across + (j + 1) % across, d = i * across + (j + 1) % across;
+            const int c = ((i + 1) % around) * across + (j + 1) % across,
+                      d = i * across + (j + 1) % across;
             const int tris[2][3] = {{a, b, c}, {a, c, d}};
             for (const auto& t : tris) {
                 Face& face = smooth.faces[f++];

@@ -53,14 +53,24 @@ int main()
     }
 
     bool all = true;
-    all &= same("fillEllipse", record([] { fillEllipse(-200, 200, 200, -200, {0.8f, 0.8f, 0.5f}); }),
+    all &= same("fillEllipse", record([] {
+                    fillEllipse(-200, 200, 200, -200, {0.8f, 0.8f, 0.5f});
+                }),
                 record([&] { rawFill(disc); }));
-    all &= same("drawEllipse", record([] { drawEllipse(-200, 200, 200, -200, {0, 0, 0}); }),
+    all &= same("drawEllipse", record([] {
+                    drawEllipse(-200, 200, 200, -200, {0, 0, 0});
+                }),
                 record([&] { rawOutline(outline); }));
     all &= same("fillPolygon2", record([&] { fillPolygon2(planar, 100, paleYellow); }),
                 record([&] { rawFillPlanar(planar, 100, paleYellow); }));
-    all &= same("drawFrame", record([] { drawFrame(1); drawFrame(2); }),
-                record([] { rawFrame(1); rawFrame(2); }));
+    all &= same("drawFrame", record([] {
+                    drawFrame(1);
+                    drawFrame(2);
+                }),
+                record([] {
+                    rawFrame(1);
+                    rawFrame(2);
+                }));
     all &= same("sceneFrame", record([] { libraryFrameBody(); }),
                 record([&] { rawFrameBody(scene, 5.0f); }));
     // The library's side of the frame is the viewer's own first frame, less the swap.
@@ -69,7 +79,8 @@ int main()
     std::vector<Call> viewer = record([] { onDisplay(); });
     if (!viewer.empty() && viewer.back().name == "glutSwapBuffers") viewer.pop_back();
     all &= same("onDisplay", viewer, record([] { libraryFrameBody(); }));
-    all &= same("drawMesh", record([] { drawMesh(flatMesh); }), record([] { rawMeshFlat(rawMesh); }));
+    all &=
+        same("drawMesh", record([] { drawMesh(flatMesh); }), record([] { rawMeshFlat(rawMesh); }));
     all &= same("drawSmoothMesh", record([] { drawSmoothMesh(smoothMesh); }),
                 record([] { rawMeshSmooth(rawMesh); }));
     (void)black;

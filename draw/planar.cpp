@@ -17,7 +17,10 @@ std::unique_ptr<Point[]> lift(const Point2* pts, int n)
 
 void drawLine2(float x1, float y1, float x2, float y2) { drawLine(x1, y1, 0.0f, x2, y2, 0.0f); }
 
-void drawLineSegment2(float x1, float y1, float x2, float y2) { drawLine(x1, y1, 0.0f, x2, y2, 0.0f); }
+void drawLineSegment2(float x1, float y1, float x2, float y2)
+{
+    drawLine(x1, y1, 0.0f, x2, y2, 0.0f);
+}
 
 void drawLine2(float x1, float y1, float x2, float y2, Color c)
 {

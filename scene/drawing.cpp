@@ -32,10 +32,10 @@ void drawScene()
     drawEllipse(-200, 200, 200, -200, makeColor(0, 0, 0));
     fillEllipse(-100, 130, -10, -100, makeColor(1, 1, 1));  // left eye
     drawEllipse(-100, 130, -10, -100, makeColor(0, 0, 0));
-    fillEllipse(-70, 50, -30, -50, makeColor(0, 0, 0));  // left pupil
+    fillEllipse(-70, 50, -30, -50, makeColor(0, 0, 0));   // left pupil
     fillEllipse(30, 130, 120, -100, makeColor(1, 1, 1));  // right eye
     drawEllipse(30, 130, 120, -100, makeColor(0, 0, 0));
-    fillEllipse(90, 50, 50, -50, makeColor(0, 0, 0));  // right pupil
+    fillEllipse(90, 50, 50, -50, makeColor(0, 0, 0));       // right pupil
     fillEllipse(-120, -40, 120, -150, makeColor(1, 1, 0));  // mouth
     drawEllipse(-120, -40, 120, -150, makeColor(0, 0, 0));
     drawLine2(-120, -95, 120, -95, makeColor(0, 0, 0));  // line across the mouth

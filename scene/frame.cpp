@@ -4,9 +4,9 @@
 namespace {
 
 const Point firstPortion[12] = {
-    {-220, 0, 0}, {220, 0, 0}, {210, 5, 0}, {210, 0, 0},   // x axis and its arrow head
-    {0, 0, 0},    {0, -220, 0}, {0, 220, 0}, {0, 210, 5},  // y axis and its arrow head
-    {0, 210, 0},  {0, 0, 0},    {0, 0, -220}, {0, 0, 0},   // back to the origin, negative z half
+    {-220, 0, 0}, {220, 0, 0},  {210, 5, 0},  {210, 0, 0},  // x axis and its arrow head
+    {0, 0, 0},    {0, -220, 0}, {0, 220, 0},  {0, 210, 5},  // y axis and its arrow head
+    {0, 210, 0},  {0, 0, 0},    {0, 0, -220}, {0, 0, 0},    // back to the origin, negative z half
 };
 
 const Point secondPortion[4] = {

@@ -68,27 +68,30 @@ inline Stream frame(int kind)
     const Call grey = color(0.5f, 0.5f, 0.5f);
     if (kind == 1)
         return cat({{grey},
-                     primitive(GL_LINE_STRIP, {{-220, 0, 0},
-                                               {220, 0, 0},
-                                               {210, 5, 0},
-                                               {210, 0, 0},
-                                               {0, 0, 0},
-                                               {0, -220, 0},
-                                               {0, 220, 0},
-                                               {0, 210, 5},
-                                               {0, 210, 0},
-                                               {0, 0, 0},
-                                               {0, 0, -220},
-                                               {0, 0, 0}}),
-                     // X at (220, 0, 0)
-                     line(220, 0, 0, 230, 12, 0), line(220, 12, 0, 230, 0, 0),
-                     // Y at (0, 220, 0)
-                     line(5, 220, 0, 5, 227, 0), line(0, 232, 0, 5, 227, 0),
-                     line(10, 232, 0, 5, 227, 0)});
+                    primitive(GL_LINE_STRIP, {{-220, 0, 0},
+                                              {220, 0, 0},
+                                              {210, 5, 0},
+                                              {210, 0, 0},
+                                              {0, 0, 0},
+                                              {0, -220, 0},
+                                              {0, 220, 0},
+                                              {0, 210, 5},
+                                              {0, 210, 0},
+                                              {0, 0, 0},
+                                              {0, 0, -220},
+                                              {0, 0, 0}}),
+                    // X at (220, 0, 0)
+                    line(220, 0, 0, 230, 12, 0),
+                    line(220, 12, 0, 230, 0, 0),
+                    // Y at (0, 220, 0)
+                    line(5, 220, 0, 5, 227, 0),
+                    line(0, 232, 0, 5, 227, 0),
+                    line(10, 232, 0, 5, 227, 0)});
     return cat({{grey},
                 primitive(GL_LINE_STRIP, {{0, 0, 0}, {0, 0, 220}, {5, 0, 210}, {0, 0, 210}}),
                 // Z at (-14, 0, 220)
-                line(-14, 12, 220, -4, 12, 220), line(-4, 12, 220, -14, 0, 220),
+                line(-14, 12, 220, -4, 12, 220),
+                line(-4, 12, 220, -14, 0, 220),
                 line(-14, 0, 220, -4, 0, 220)});
 }
 
@@ -102,17 +105,22 @@ inline Stream scene(float offset)
     };
     const Color black{0, 0, 0}, white{1, 1, 1};
     const Shape face[] = {
-        {true, -200, 200, 200, -200, {0.8f, 0.8f, 0.5f}}, {false, -200, 200, 200, -200, black},
-        {true, -100, 130, -10, -100, white},              {false, -100, 130, -10, -100, black},
-        {true, -70, 50, -30, -50, black},                 {true, 30, 130, 120, -100, white},
-        {false, 30, 130, 120, -100, black},               {true, 90, 50, 50, -50, black},
-        {true, -120, -40, 120, -150, {1, 1, 0}},          {false, -120, -40, 120, -150, black},
+        {true, -200, 200, 200, -200, {0.8f, 0.8f, 0.5f}},
+        {false, -200, 200, 200, -200, black},
+        {true, -100, 130, -10, -100, white},
+        {false, -100, 130, -10, -100, black},
+        {true, -70, 50, -30, -50, black},
+        {true, 30, 130, 120, -100, white},
+        {false, 30, 130, 120, -100, black},
+        {true, 90, 50, 50, -50, black},
+        {true, -120, -40, 120, -150, {1, 1, 0}},
+        {false, -120, -40, 120, -150, black},
     };
     Stream s{call("glTranslatef", {offset, 0, 0})};
     for (const Shape& shape : face) {
         s.push_back(color(shape.c));
-        const Stream outline =
-            ellipse(shape.filled ? GL_POLYGON : GL_LINE_LOOP, shape.x1, shape.y1, shape.x2, shape.y2);
+        const Stream outline = ellipse(shape.filled ? GL_POLYGON : GL_LINE_LOOP, shape.x1, shape.y1,
+                                       shape.x2, shape.y2);
         s.insert(s.end(), outline.begin(), outline.end());
     }
     s.push_back(color(black));
@@ -137,8 +145,13 @@ inline Stream frameHead(double ex, double ey, double ez)
 // One whole frame with the face at the given offset, seen from the eye.
 inline Stream display(float offset, double ex = 0, double ey = 0, double ez = 700)
 {
-    return cat({frameHead(ex, ey, ez), frame(1), {call("glPushMatrix")}, scene(offset),
-                {call("glPopMatrix")}, frame(2), {call("glutSwapBuffers")}});
+    return cat({frameHead(ex, ey, ez),
+                frame(1),
+                {call("glPushMatrix")},
+                scene(offset),
+                {call("glPopMatrix")},
+                frame(2),
+                {call("glutSwapBuffers")}});
 }
 
 // The calls from index `from` on, `count` of them at most.

@@ -85,8 +85,8 @@ TEST_F(FrameCalls, DragTurnsTheViewInTheMotionFrameAndReleaseKeepsIt)
     EXPECT_EQ(recordedCalls("gluLookAt"), (Stream{lookAt(turned), lookAt(turned)}));
 }
 
-// Drags of 6, 11, 23 and 25 pixels are ones where the float sine and cosine give another eye than the
-// double ones rounded to float.
+// Drags of 6, 11, 23 and 25 pixels are ones where the float sine and cosine give another eye than
+// the double ones rounded to float.
 TEST_F(FrameCalls, ViewFollowsEveryMotionEventFromThePressPoint)
 {
     onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 320 + 100, 239);

@@ -128,11 +128,12 @@ TEST_F(MeshCalls, SmoothDrawingGivesEachCornerTheNormalOfItsVertex)
     // Two faces share vertices 1 and 2, which bring the same normal to both.
     setFaces({makeFace({0, 1, 2}, up), makeFace({2, 1, 3}, side)});
     drawSmoothMesh(*smooth);
-    EXPECT_EQ(recordedCalls(),
-              (Stream{begin(GL_POLYGON), normal(0.5f, 0, -1), vertex(10, 20, 30), normal(0.5f, 1, -1),
-                      vertex(11, 21, 31), normal(0.5f, 2, -1), vertex(12, 22, 32), end(),
-                      begin(GL_POLYGON), normal(0.5f, 2, -1), vertex(12, 22, 32), normal(0.5f, 1, -1),
-                      vertex(11, 21, 31), normal(0.5f, 3, -1), vertex(13, 23, 33), end()}));
+    EXPECT_EQ(
+        recordedCalls(),
+        (Stream{begin(GL_POLYGON), normal(0.5f, 0, -1), vertex(10, 20, 30), normal(0.5f, 1, -1),
+                vertex(11, 21, 31), normal(0.5f, 2, -1), vertex(12, 22, 32), end(),
+                begin(GL_POLYGON), normal(0.5f, 2, -1), vertex(12, 22, 32), normal(0.5f, 1, -1),
+                vertex(11, 21, 31), normal(0.5f, 3, -1), vertex(13, 23, 33), end()}));
 }
 
 TEST_F(MeshCalls, FlatDrawingOfASmoothMeshGivesEachPolygonItsFaceNormal)
@@ -171,8 +172,9 @@ TEST_F(MeshCalls, AFaceWithNoCornersIsAnEmptyPolygonInItsPlace)
         for (const Operation& op : operations) {
             SCOPED_TRACE(op.name);
             // Flat: begin, the face normal, end. Smooth: begin, end.
-            EXPECT_EQ(draw(op), cat({polygon(op.shading, {0, 1, 2}, up), polygon(op.shading, {}, front),
-                                     polygon(op.shading, {4, 5, 6, 7}, side)}));
+            EXPECT_EQ(draw(op),
+                      cat({polygon(op.shading, {0, 1, 2}, up), polygon(op.shading, {}, front),
+                           polygon(op.shading, {4, 5, 6, 7}, side)}));
         }
     }
 }
@@ -214,12 +216,12 @@ TEST_F(MeshCalls, AFaceWithAnIndexOutsideTheVertexSlotsIsSkippedWhole)
 {
     for (int bad : {-1, 8192, SHRT_MAX, SHRT_MIN}) {
         SCOPED_TRACE(bad);
-        setFaces({makeFace({0, 1, 2}, up), makeFace({3, 4, bad, 5}, side),
-                  makeFace({6, 7, 8}, front)});
+        setFaces(
+            {makeFace({0, 1, 2}, up), makeFace({3, 4, bad, 5}, side), makeFace({6, 7, 8}, front)});
         for (const Operation& op : operations) {
             SCOPED_TRACE(op.name);
-            EXPECT_EQ(draw(op),
-                      cat({polygon(op.shading, {0, 1, 2}, up), polygon(op.shading, {6, 7, 8}, front)}));
+            EXPECT_EQ(draw(op), cat({polygon(op.shading, {0, 1, 2}, up),
+                                     polygon(op.shading, {6, 7, 8}, front)}));
         }
     }
 }

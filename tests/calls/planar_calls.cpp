@@ -23,7 +23,8 @@ TEST_F(PlanarCalls, BothLineFormsDrawOneSegmentAtZeroZ)
     for (const auto& form : forms) {
         clearRecording();
         form.draw(1, 2, 3, 4);
-        EXPECT_EQ(recordedCalls(), (Stream{begin(GL_LINES), vertex(1, 2, 0), vertex(3, 4, 0), end()}))
+        EXPECT_EQ(recordedCalls(),
+                  (Stream{begin(GL_LINES), vertex(1, 2, 0), vertex(3, 4, 0), end()}))
             << form.name;
     }
 }
@@ -68,14 +69,18 @@ TEST_F(PlanarCalls, EmptyArraysGiveAnEmptyPairAndTheColourStillSet)
         Stream expected;
     } forms[] = {
         {"drawPolyline2", [&] { drawPolyline2(&unused, 0); }, {begin(GL_LINE_STRIP), end()}},
-        {"drawPolyline2 with Color", [&] { drawPolyline2(&unused, 0, teal); },
+        {"drawPolyline2 with Color",
+         [&] { drawPolyline2(&unused, 0, teal); },
          {color(teal), begin(GL_LINE_STRIP), end()}},
         {"drawPolygon2", [&] { drawPolygon2(&unused, 0); }, {begin(GL_LINE_LOOP), end()}},
-        {"drawPolygon2 with Color", [&] { drawPolygon2(&unused, 0, teal); },
+        {"drawPolygon2 with Color",
+         [&] { drawPolygon2(&unused, 0, teal); },
          {color(teal), begin(GL_LINE_LOOP), end()}},
-        {"fillPolygon2", [&] { fillPolygon2(&unused, 0, teal); },
+        {"fillPolygon2",
+         [&] { fillPolygon2(&unused, 0, teal); },
          {color(teal), begin(GL_POLYGON), end()}},
-        {"fillPolygon2Colors", [&] { fillPolygon2Colors(&unused, &teal, 0); },
+        {"fillPolygon2Colors",
+         [&] { fillPolygon2Colors(&unused, &teal, 0); },
          {begin(GL_POLYGON), end()}},
     };
     for (const auto& form : forms) {

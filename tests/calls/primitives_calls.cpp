@@ -38,7 +38,8 @@ TEST_F(PrimitiveCalls, DrawLineAndDrawLineSegmentIssueTheSameLinesPair)
     for (const auto& form : forms) {
         clearRecording();
         form.draw(1, 2, 3, 4, 5, 6);
-        EXPECT_EQ(recordedCalls(), (Stream{begin(GL_LINES), vertex(1, 2, 3), vertex(4, 5, 6), end()}))
+        EXPECT_EQ(recordedCalls(),
+                  (Stream{begin(GL_LINES), vertex(1, 2, 3), vertex(4, 5, 6), end()}))
             << form.name;
     }
 }
@@ -61,7 +62,8 @@ TEST_F(PrimitiveCalls, PolylineOfOnePointStillIssuesThePairWithItsVertex)
 TEST_F(PrimitiveCalls, FillPolygonSetsItsColourBeforeBegin)
 {
     fillPolygon(tri, 3, paint[1]);
-    EXPECT_EQ(recordedCalls(), cat({{color(paint[1])}, primitive(GL_POLYGON, {tri[0], tri[1], tri[2]})}));
+    EXPECT_EQ(recordedCalls(),
+              cat({{color(paint[1])}, primitive(GL_POLYGON, {tri[0], tri[1], tri[2]})}));
 }
 
 TEST_F(PrimitiveCalls, FillPolygonOfNoPointsSetsTheColourThenAnEmptyPair)
@@ -106,13 +108,17 @@ TEST_F(PrimitiveCalls, NegativeCountsGiveAnEmptyPair)
     } forms[] = {
         {"drawPolyline", [](int n) { drawPolyline(tri, n); }, {begin(GL_LINE_STRIP), end()}},
         {"drawPolygon", [](int n) { drawPolygon(tri, n); }, {begin(GL_LINE_LOOP), end()}},
-        {"fillPolygon", [](int n) { fillPolygon(tri, n, paint[2]); },
+        {"fillPolygon",
+         [](int n) { fillPolygon(tri, n, paint[2]); },
          {color(paint[2]), begin(GL_POLYGON), end()}},
-        {"fillPolygonColors", [](int n) { fillPolygonColors(tri, paint, n); },
+        {"fillPolygonColors",
+         [](int n) { fillPolygonColors(tri, paint, n); },
          {begin(GL_POLYGON), end()}},
-        {"fillPolygonNormal", [&](int n) { fillPolygonNormal(tri, n, up); },
+        {"fillPolygonNormal",
+         [&](int n) { fillPolygonNormal(tri, n, up); },
          {begin(GL_POLYGON), normal(0, 1, 0), end()}},
-        {"fillPolygonNormals", [&](int n) { fillPolygonNormals(tri, &up, n); },
+        {"fillPolygonNormals",
+         [&](int n) { fillPolygonNormals(tri, &up, n); },
          {begin(GL_POLYGON), end()}},
     };
     for (const auto& form : forms)

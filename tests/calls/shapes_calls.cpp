@@ -33,9 +33,11 @@ const Color orange{1.0f, 0.55f, 0.1f};
 TEST_F(ShapeCalls, RectanglesDrawTheirFourCornersInBuildOrder)
 {
     // From the upper-left corner: (x1, y1), (x1, y2), (x2, y2), (x2, y1).
-    const std::vector<Point> corners = {{-1.5f, 2, 0}, {-1.5f, -0.25f, 0}, {3, -0.25f, 0}, {3, 2, 0}};
+    const std::vector<Point> corners = {
+        {-1.5f, 2, 0}, {-1.5f, -0.25f, 0}, {3, -0.25f, 0}, {3, 2, 0}};
     const Form forms[] = {
-        {"drawRectangle", [] { drawRectangle(-1.5f, 2, 3, -0.25f); }, primitive(GL_LINE_LOOP, corners)},
+        {"drawRectangle", [] { drawRectangle(-1.5f, 2, 3, -0.25f); },
+         primitive(GL_LINE_LOOP, corners)},
         {"drawRectangle with Color", [] { drawRectangle(-1.5f, 2, 3, -0.25f, orange); },
          cat({{color(orange)}, primitive(GL_LINE_LOOP, corners)})},
         {"fillRectangle", [] { fillRectangle(-1.5f, 2, 3, -0.25f, orange); },

@@ -37,7 +37,8 @@ TEST_F(TimerCalls, ReArmUsesTheIntervalSetBeforeIt)
                   Stream{callWith("glutTimerFunc", onTimer, {c.armed, 0})})
             << "after setTimerInterval(" << c.set << ")";
         ASSERT_FALSE(recordedCalls().empty());
-        EXPECT_EQ(recordedCalls().back().name, "glutTimerFunc") << "the re-arm comes after the frame";
+        EXPECT_EQ(recordedCalls().back().name, "glutTimerFunc")
+            << "the re-arm comes after the frame";
     }
 }
 
@@ -53,20 +54,15 @@ TEST_F(StartUpCalls, MainSetsUpTheWindowAndCallbacksThenEntersTheLoop)
     init.text = "orvandel";
     Call window = call("glutCreateWindow");
     window.text = "Orvandel - Computer Science";
-    EXPECT_EQ(recordedCalls(),
-              (Stream{init,
-                      call("glutInitDisplayMode", {2}),  // GLUT_DOUBLE | GLUT_RGB, no depth
-                      call("glutInitWindowPosition", {100, 100}),
-                      call("glutInitWindowSize", {640, 480}),
-                      window,
-                      call("glClearColor", {0.9f, 0.9f, 1.0f, 0.0f}),
-                      call("glViewport", {0, 0, 640, 480}),
-                      callWith("glutTimerFunc", onTimer, {1, 0}),
-                      callWith("glutDisplayFunc", onDisplay),
-                      callWith("glutMouseFunc", onMouse),
-                      callWith("glutMotionFunc", onMotion),
-                      callWith("glutKeyboardFunc", onKeyboard),
-                      call("glutMainLoop")}));
+    EXPECT_EQ(
+        recordedCalls(),
+        (Stream{init, call("glutInitDisplayMode", {2}),  // GLUT_DOUBLE | GLUT_RGB, no depth
+                call("glutInitWindowPosition", {100, 100}), call("glutInitWindowSize", {640, 480}),
+                window, call("glClearColor", {0.9f, 0.9f, 1.0f, 0.0f}),
+                call("glViewport", {0, 0, 640, 480}), callWith("glutTimerFunc", onTimer, {1, 0}),
+                callWith("glutDisplayFunc", onDisplay), callWith("glutMouseFunc", onMouse),
+                callWith("glutMotionFunc", onMotion), callWith("glutKeyboardFunc", onKeyboard),
+                call("glutMainLoop")}));
     EXPECT_EQ(result, 0);
 }
 

@@ -36,8 +36,8 @@ TEST_F(Face, RisesTurnsOnceAndDriftsOutOfTheWindowForGood)
         } else if (!seen.empty() && countPixels(image, isFaceColour) == 0) {
             ++goneFor;
         }
-        ASSERT_LT(Clock::now(), deadline) << seen.size() << " sightings, the face has not left"
-                                          << saveScreenshot(image, "last");
+        ASSERT_LT(Clock::now(), deadline)
+            << seen.size() << " sightings, the face has not left" << saveScreenshot(image, "last");
         resumeViewer(viewer_);
         std::this_thread::sleep_for(std::chrono::milliseconds(8));
         pauseViewer(viewer_);
@@ -71,7 +71,8 @@ TEST_F(Face, RisesTurnsOnceAndDriftsOutOfTheWindowForGood)
         ASSERT_TRUE(waitForFrames(viewer_, 5)) << "frames stopped; " << viewerEnded(viewer_);
         image = screenshot(viewer_);
         ASSERT_EQ(countPixels(image, isFaceColour), 0)
-            << "the face came back " << frames << " frames after it left" << saveScreenshot(image, "back");
+            << "the face came back " << frames << " frames after it left"
+            << saveScreenshot(image, "back");
     }
     EXPECT_TRUE(showsFrameFrom(image, {0, 0})) << saveScreenshot(image, "after");
 }

@@ -19,10 +19,12 @@ struct Segment {
 std::vector<Segment> frameSegments()
 {
     std::vector<Segment> segments;
-    const WorldPoint first[] = {{-220, 0, 0}, {220, 0, 0}, {210, 5, 0}, {210, 0, 0}, {0, 0, 0},    {0, -220, 0},
-                                {0, 220, 0},  {0, 210, 5}, {0, 210, 0}, {0, 0, 0},   {0, 0, -220}, {0, 0, 0}};
-    const char* firstParts[] = {"x axis",       "x arrow head", "x arrow head", "x axis",  "y axis",   "y axis",
-                                "y arrow head", "y arrow head", "y axis",       "-z half", "-z half"};
+    const WorldPoint first[] = {{-220, 0, 0}, {220, 0, 0},  {210, 5, 0},  {210, 0, 0},
+                                {0, 0, 0},    {0, -220, 0}, {0, 220, 0},  {0, 210, 5},
+                                {0, 210, 0},  {0, 0, 0},    {0, 0, -220}, {0, 0, 0}};
+    const char* firstParts[] = {"x axis", "x arrow head", "x arrow head", "x axis",
+                                "y axis", "y axis",       "y arrow head", "y arrow head",
+                                "y axis", "-z half",      "-z half"};
     for (int i = 0; i < 11; ++i) segments.push_back({first[i], first[i + 1], firstParts[i]});
     const WorldPoint second[] = {{0, 0, 0}, {0, 0, 220}, {5, 0, 210}, {0, 0, 210}};
     const char* secondParts[] = {"+z half", "z arrow head", "z arrow head"};
@@ -34,7 +36,8 @@ std::vector<Segment> frameSegments()
     auto letter = [&segments](WorldPoint anchor, std::vector<Stroke> strokes, const char* part) {
         for (const Stroke& s : strokes)
             segments.push_back({{anchor.x + s.x1, anchor.y + s.y1, anchor.z},
-                                {anchor.x + s.x2, anchor.y + s.y2, anchor.z}, part});
+                                {anchor.x + s.x2, anchor.y + s.y2, anchor.z},
+                                part});
     };
     letter({220, 0, 0}, {{0, 0, 10, 12}, {0, 12, 10, 0}}, "letter X");
     letter({0, 220, 0}, {{5, 0, 5, 7}, {0, 12, 5, 7}, {10, 12, 5, 7}}, "letter Y");
@@ -68,7 +71,8 @@ Camera makeCamera(View view, int width, int height)
     const double sLength = std::sqrt(s[0] * s[0] + s[2] * s[2]);
     s[0] /= sLength;
     s[2] /= sLength;
-    const double u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2], s[0] * f[1] - s[1] * f[0]};
+    const double u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2],
+                         s[0] * f[1] - s[1] * f[0]};
     for (int i = 0; i < 3; ++i) {
         c.side[i] = s[i];
         c.up[i] = u[i];
@@ -98,14 +102,18 @@ bool inside(const PixelImage& image, int x, int y)
     return x >= 0 && y >= 0 && x < image.rect.width && y < image.rect.height;
 }
 
-bool greyAt(const PixelImage& image, int x, int y) { return inside(image, x, y) && isFrameGrey(image.at(x, y)); }
+bool greyAt(const PixelImage& image, int x, int y)
+{
+    return inside(image, x, y) && isFrameGrey(image.at(x, y));
+}
 
 // True if a grey pixel's centre lies within radius of p.
 bool greyNear(const PixelImage& image, ScreenPoint p, double radius)
 {
-    for (int y = static_cast<int>(std::floor(p.y - radius - 0.5)); y <= static_cast<int>(std::ceil(p.y + radius)); ++y)
-        for (int x = static_cast<int>(std::floor(p.x - radius - 0.5)); x <= static_cast<int>(std::ceil(p.x + radius));
-             ++x) {
+    for (int y = static_cast<int>(std::floor(p.y - radius - 0.5));
+         y <= static_cast<int>(std::ceil(p.y + radius)); ++y)
+        for (int x = static_cast<int>(std::floor(p.x - radius - 0.5));
+             x <= static_cast<int>(std::ceil(p.x + radius)); ++x) {
             const double dx = x + 0.5 - p.x, dy = y + 0.5 - p.y;
             if (dx * dx + dy * dy <= radius * radius && greyAt(image, x, y)) return true;
         }
@@ -124,7 +132,9 @@ std::vector<float> distanceToGrey(const PixelImage& image, float cap)
 {
     const int w = image.rect.width, h = image.rect.height;
     std::vector<float> d(static_cast<size_t>(w) * static_cast<size_t>(h), cap);
-    auto at = [&](int x, int y) -> float& { return d[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; };
+    auto at = [&](int x, int y) -> float& {
+        return d[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (greyAt(image, x, y)) at(x, y) = 0;
@@ -169,9 +179,10 @@ double mismatch(const std::vector<float>& distance, const std::vector<WorldPoint
     for (const WorldPoint& p : points) {
         const ScreenPoint s = project(camera, p);
         const int x = static_cast<int>(std::floor(s.x)), y = static_cast<int>(std::floor(s.y));
-        along += (x >= 0 && y >= 0 && x < w && y < h)
-                     ? distance[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]
-                     : cap;
+        along +=
+            (x >= 0 && y >= 0 && x < w && y < h)
+                ? distance[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]
+                : cap;
     }
     std::vector<ScreenPoint> ends;
     for (const Segment& s : segments()) {
@@ -181,10 +192,12 @@ double mismatch(const std::vector<float>& distance, const std::vector<WorldPoint
     double across = 0;
     for (const ScreenPoint& g : grey) {
         double nearest = cap;
-        for (size_t i = 0; i + 1 < ends.size(); i += 2) nearest = std::min(nearest, segmentDistance(g, ends[i], ends[i + 1]));
+        for (size_t i = 0; i + 1 < ends.size(); i += 2)
+            nearest = std::min(nearest, segmentDistance(g, ends[i], ends[i + 1]));
         across += nearest;
     }
-    return along / static_cast<double>(points.size()) + (grey.empty() ? 0 : across / static_cast<double>(grey.size()));
+    return along / static_cast<double>(points.size()) +
+           (grey.empty() ? 0 : across / static_cast<double>(grey.size()));
 }
 
 }  // namespace
@@ -203,7 +216,8 @@ std::vector<AxisSample> axisSamples(View view, int width, int height)
         const int steps = 1 + static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / 0.5));
         for (int i = 0; i <= steps; ++i) {
             const double t = static_cast<double>(i) / steps;
-            const WorldPoint p = {s.from.x + t * (s.to.x - s.from.x), s.from.y + t * (s.to.y - s.from.y),
+            const WorldPoint p = {s.from.x + t * (s.to.x - s.from.x),
+                                  s.from.y + t * (s.to.y - s.from.y),
                                   s.from.z + t * (s.to.z - s.from.z)};
             samples.push_back({project(camera, p), s.part});
         }
@@ -230,7 +244,8 @@ int countPixels(const PixelImage& image, bool (*predicate)(Rgb))
     if (image.pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h) || w == 0)
         return ::testing::AssertionFailure() << "no screenshot could be read";
 
-    const double nearRadius = 2.0;  // rasterised lines light pixels within a pixel of the exact line
+    const double nearRadius =
+        2.0;  // rasterised lines light pixels within a pixel of the exact line
     const double farRadius = 3.0;
     const std::vector<AxisSample> samples = axisSamples(view, w, h);
 
@@ -243,12 +258,14 @@ int countPixels(const PixelImage& image, bool (*predicate)(Rgb))
             ++checked;
             if (!greyNear(image, s.at, nearRadius) && missing++ == 0) firstMissing = &s;
         }
-        for (int y = static_cast<int>(std::floor(s.at.y - farRadius)); y <= static_cast<int>(s.at.y + farRadius); ++y)
-            for (int x = static_cast<int>(std::floor(s.at.x - farRadius)); x <= static_cast<int>(s.at.x + farRadius);
-                 ++x) {
+        for (int y = static_cast<int>(std::floor(s.at.y - farRadius));
+             y <= static_cast<int>(s.at.y + farRadius); ++y)
+            for (int x = static_cast<int>(std::floor(s.at.x - farRadius));
+                 x <= static_cast<int>(s.at.x + farRadius); ++x) {
                 const double dx = x + 0.5 - s.at.x, dy = y + 0.5 - s.at.y;
                 if (inside(image, x, y) && dx * dx + dy * dy <= farRadius * farRadius)
-                    nearFrame[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = 1;
+                    nearFrame[static_cast<size_t>(y) * static_cast<size_t>(w) +
+                              static_cast<size_t>(x)] = 1;
             }
     }
 
@@ -257,7 +274,8 @@ int countPixels(const PixelImage& image, bool (*predicate)(Rgb))
         for (int x = 0; x < w; ++x) {
             if (!greyAt(image, x, y)) continue;
             ++grey;
-            if (nearFrame[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]) continue;
+            if (nearFrame[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)])
+                continue;
             if (stray++ == 0) {
                 strayX = x;
                 strayY = y;
@@ -265,15 +283,17 @@ int countPixels(const PixelImage& image, bool (*predicate)(Rgb))
         }
 
     const int face = countPixels(image, isFaceColour);
-    if (missing == 0 && stray == 0 && face == 0 && checked > 0) return ::testing::AssertionSuccess();
+    if (missing == 0 && stray == 0 && face == 0 && checked > 0)
+        return ::testing::AssertionSuccess();
 
     auto failure = ::testing::AssertionFailure();
     failure << "the reference frame seen from " << describe(view) << " in a " << w << "x" << h
             << " window (X coordinates, y down):";
     if (checked == 0) failure << "\n  none of it lies inside the window";
     if (missing > 0)
-        failure << "\n  " << missing << " of " << checked << " points along it have no grey pixel within "
-                << nearRadius << " px; the first: " << position(firstMissing->at) << " on the "
+        failure << "\n  " << missing << " of " << checked
+                << " points along it have no grey pixel within " << nearRadius
+                << " px; the first: " << position(firstMissing->at) << " on the "
                 << firstMissing->part;
     if (stray > 0)
         failure << "\n  " << stray << " of " << grey << " grey pixels lie more than " << farRadius
@@ -300,7 +320,8 @@ View bestFittingView(const PixelImage& image, double* mismatchOut)
         const int steps = 1 + static_cast<int>(length);
         for (int i = 0; i <= steps; ++i) {
             const double t = static_cast<double>(i) / steps;
-            points.push_back({s.from.x + t * (s.to.x - s.from.x), s.from.y + t * (s.to.y - s.from.y),
+            points.push_back({s.from.x + t * (s.to.x - s.from.x),
+                              s.from.y + t * (s.to.y - s.from.y),
                               s.from.z + t * (s.to.z - s.from.z)});
         }
     }
@@ -323,7 +344,8 @@ View bestFittingView(const PixelImage& image, double* mismatchOut)
     auto search = [&](View centre, double reach, double step) {
         const View around = centre;
         for (double a = around.azimuth - reach; a <= around.azimuth + reach + 1e-9; a += step)
-            for (double e = around.elevation - reach; e <= around.elevation + reach + 1e-9; e += step) {
+            for (double e = around.elevation - reach; e <= around.elevation + reach + 1e-9;
+                 e += step) {
                 const View v = {std::clamp(a, -limit, limit), std::clamp(e, -limit, limit)};
                 const double m = mismatch(distance, points, grey, v, w, h, cap);
                 if (m < bestMiss) {
@@ -342,6 +364,7 @@ View bestFittingView(const PixelImage& image, double* mismatchOut)
 std::string describe(View view)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "azimuth %+.3f, elevation %+.3f", view.azimuth, view.elevation);
+    std::snprintf(text, sizeof text, "azimuth %+.3f, elevation %+.3f", view.azimuth,
+                  view.elevation);
     return text;
 }

@@ -44,7 +44,9 @@ TEST_P(OneDrag, TurnsTheViewWhileHeldAndKeepsItAfterTheRelease)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drag, OneDrag, ::testing::ValuesIn(oneDrags),
-                         [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DragCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Drag, NextDragStartsFromTheCommittedView)
 {
@@ -82,7 +84,8 @@ TEST_F(Drag, ClicksOtherButtonsAndKeysLeaveTheView)
     movePointer(viewer_, 520, 60);
     pressButton(viewer_, 1);
     releaseButton(viewer_, 1);
-    for (unsigned long key : {XK_a, XK_Z, XK_space, XK_Return, XK_Escape, XK_Left, XK_Up, XK_F1, XK_Delete})
+    for (unsigned long key :
+         {XK_a, XK_Z, XK_space, XK_Return, XK_Escape, XK_Left, XK_Up, XK_F1, XK_Delete})
         tapKey(viewer_, key);
     EXPECT_TRUE(keepsView(committed)) << "after the clicks and keys";
 
@@ -136,6 +139,8 @@ TEST_P(AngleLimit, HoldsTheViewAtTheLimitUntilThePointerIsBackWithinIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drag, AngleLimit, ::testing::ValuesIn(limitCases),
-                         [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LimitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

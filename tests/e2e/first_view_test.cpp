@@ -80,8 +80,8 @@ TEST_F(FirstView, ShowsTheFaceInItsColoursBetweenTheTwoPortionsOfTheFrame)
         image = screenshot(viewer_);
         face = findFace(image);
         if (face.found && face.left > 0 && face.right < 639 && offsetFromRightEdge(face) > 0) break;
-        ASSERT_LT(Clock::now(), deadline) << "no frame showed the whole face right of centre"
-                                          << saveScreenshot(image, "last");
+        ASSERT_LT(Clock::now(), deadline)
+            << "no frame showed the whole face right of centre" << saveScreenshot(image, "last");
         resumeViewer(viewer_);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         pauseViewer(viewer_);
@@ -105,33 +105,41 @@ TEST_F(FirstView, ShowsTheFaceInItsColoursBetweenTheTwoPortionsOfTheFrame)
             << p.what << " (face at offset " << offset << ")";
 
     // The black line across the mouth, one pixel thick: every column of a short band holds it.
-    EXPECT_TRUE(probeEveryColumn(crop(image, around(offset - 60, -95, 3)), black, tolerance)) << "line across the mouth";
-    EXPECT_TRUE(probeEveryColumn(crop(image, around(offset + 60, -95, 3)), black, tolerance)) << "line across the mouth";
+    EXPECT_TRUE(probeEveryColumn(crop(image, around(offset - 60, -95, 3)), black, tolerance))
+        << "line across the mouth";
+    EXPECT_TRUE(probeEveryColumn(crop(image, around(offset + 60, -95, 3)), black, tolerance))
+        << "line across the mouth";
     // The disc's black outline, at 45 degrees up and left.
-    EXPECT_GT(countColour(crop(image, around(offset - 141.4, 141.4, 4)), black), 2) << "disc outline";
+    EXPECT_GT(countColour(crop(image, around(offset - 141.4, 141.4, 4)), black), 2)
+        << "disc outline";
 
     // The clear colour in the corners and just outside the disc, away from the axes.
-    for (const PixelRect& corner : {PixelRect{0, 0, 24, 24}, PixelRect{616, 0, 24, 24}, PixelRect{0, 456, 24, 24},
-                                    PixelRect{616, 456, 24, 24}})
+    for (const PixelRect& corner : {PixelRect{0, 0, 24, 24}, PixelRect{616, 0, 24, 24},
+                                    PixelRect{0, 456, 24, 24}, PixelRect{616, 456, 24, 24}})
         EXPECT_TRUE(probeRect(crop(image, corner), background, tolerance)) << "corner";
-    EXPECT_TRUE(probeRect(crop(image, around(offset + 150, -190, 3)), background, tolerance)) << "outside the disc";
+    EXPECT_TRUE(probeRect(crop(image, around(offset + 150, -190, 3)), background, tolerance))
+        << "outside the disc";
 
     // The frame's first portion where the disc leaves it uncovered: the y axis beyond |y| = 200
     // and the x axis left of the disc; the letter Y above the y axis.
     int px = 0, top = 0, bottom = 0;
     planePixel(0, 217, &px, &top);
     planePixel(0, 204, &px, &bottom);
-    EXPECT_TRUE(probeEveryRow(crop(image, {px - 3, top, 7, bottom - top}), grey, tolerance)) << "y axis above the disc";
+    EXPECT_TRUE(probeEveryRow(crop(image, {px - 3, top, 7, bottom - top}), grey, tolerance))
+        << "y axis above the disc";
     planePixel(0, -204, &px, &top);
     planePixel(0, -217, &px, &bottom);
-    EXPECT_TRUE(probeEveryRow(crop(image, {px - 3, top, 7, bottom - top}), grey, tolerance)) << "y axis below the disc";
+    EXPECT_TRUE(probeEveryRow(crop(image, {px - 3, top, 7, bottom - top}), grey, tolerance))
+        << "y axis below the disc";
     int left = 0, right = 0, row = 0;
     planePixel(-218, 0, &left, &row);
     planePixel(-207, 0, &right, &row);
-    EXPECT_TRUE(probeEveryColumn(crop(image, {left, row - 3, right - left, 7}), grey, tolerance)) << "x axis left of the disc";
+    EXPECT_TRUE(probeEveryColumn(crop(image, {left, row - 3, right - left, 7}), grey, tolerance))
+        << "x axis left of the disc";
     planePixel(-1, 233, &left, &top);
     planePixel(11, 219, &right, &bottom);
-    EXPECT_GE(countColour(crop(image, {left, top, right - left, bottom - top}), grey), 8) << "letter Y";
+    EXPECT_GE(countColour(crop(image, {left, top, right - left, bottom - top}), grey), 8)
+        << "letter Y";
 
     // The first portion lies under the face: no grey along the x axis inside the disc, from
     // its left edge to just short of the centre, where the second portion shows.
@@ -142,16 +150,17 @@ TEST_F(FirstView, ShowsTheFaceInItsColoursBetweenTheTwoPortionsOfTheFrame)
     const ScreenPoint zLow = projectPoint({0, 0}, 640, 480, -14, 0, 220);
     const ScreenPoint zHigh = projectPoint({0, 0}, 640, 480, -4, 12, 220);
     const PixelRect zBox = {static_cast<int>(zLow.x) - 1, static_cast<int>(zHigh.y) - 1,
-                            static_cast<int>(zHigh.x - zLow.x) + 3, static_cast<int>(zLow.y - zHigh.y) + 3};
-    EXPECT_GE(countColour(crop(image, zBox), grey), 10) << "letter Z over the face in " << describe(zBox);
+                            static_cast<int>(zHigh.x - zLow.x) + 3,
+                            static_cast<int>(zLow.y - zHigh.y) + 3};
+    EXPECT_GE(countColour(crop(image, zBox), grey), 10)
+        << "letter Z over the face in " << describe(zBox);
     EXPECT_EQ(countColour(crop(image, zBox), background), 0) << "the face lies under the letter Z";
 
-    if (HasFailure()) ADD_FAILURE() << "the frame checked above, face at offset " << offset << saveScreenshot(image, "face");
+    if (HasFailure())
+        ADD_FAILURE() << "the frame checked above, face at offset " << offset
+                      << saveScreenshot(image, "face");
 }
 
-TEST_F(FirstView, ShowsTheFrameHeadOnOnceTheFaceHasGone)
-{
-    EXPECT_TRUE(showsView({0, 0}));
-}
+TEST_F(FirstView, ShowsTheFrameHeadOnOnceTheFaceHasGone) { EXPECT_TRUE(showsView({0, 0})); }
 
 }  // namespace

@@ -27,7 +27,8 @@ uint32_t crc32(const unsigned char* data, size_t size)
 
 void putBigEndian(Bytes& out, uint32_t value)
 {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>(value >> shift));
 }
 
 void putChunk(Bytes& out, const char* type, const Bytes& body)
@@ -52,7 +53,8 @@ Bytes storedZlib(const Bytes& raw)
         out.push_back(static_cast<unsigned char>(length >> 8));
         out.push_back(static_cast<unsigned char>(~length & 0xFF));
         out.push_back(static_cast<unsigned char>((~length >> 8) & 0xFF));
-        out.insert(out.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + length));
+        out.insert(out.end(), raw.begin() + static_cast<long>(at),
+                   raw.begin() + static_cast<long>(at + length));
         at += length;
     } while (at < raw.size());
     uint32_t a = 1, b = 0;
@@ -76,7 +78,8 @@ unsigned char toByte(float v)
 std::string writePng(const PixelImage& image, const std::string& path)
 {
     const int width = image.rect.width, height = image.rect.height;
-    if (width <= 0 || height <= 0 || image.pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    if (width <= 0 || height <= 0 ||
+        image.pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
         return "no pixels to write";
 
     Bytes raw;
@@ -84,7 +87,8 @@ std::string writePng(const PixelImage& image, const std::string& path)
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);  // filter: none
         for (int x = 0; x < width; ++x) {
-            const Rgb c = image.pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+            const Rgb c = image.pixels[static_cast<size_t>(y) * static_cast<size_t>(width) +
+                                       static_cast<size_t>(x)];
             raw.push_back(toByte(c.r));
             raw.push_back(toByte(c.g));
             raw.push_back(toByte(c.b));
@@ -94,7 +98,8 @@ std::string writePng(const PixelImage& image, const std::string& path)
     Bytes header;
     putBigEndian(header, static_cast<uint32_t>(width));
     putBigEndian(header, static_cast<uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter set, no interlace
+    header.insert(header.end(),
+                  {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter set, no interlace
 
     Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     putChunk(file, "IHDR", header);

@@ -13,7 +13,8 @@ int differingPixels(const PixelImage& a, const PixelImage& b)
 {
     if (a.pixels.size() != b.pixels.size()) return -1;
     int count = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i) count += nearColor(a.pixels[i], b.pixels[i], 0.02f) ? 0 : 1;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        count += nearColor(a.pixels[i], b.pixels[i], 0.02f) ? 0 : 1;
     return count;
 }
 
@@ -37,8 +38,9 @@ TEST_F(Resize, KeepsDrawingFramesWithTheViewportFollowingTheWindow)
     const PixelImage after = screenshot(viewer_);
     resumeViewer(viewer_);
     EXPECT_GT(countPixels(before, isFaceColour), 0) << saveScreenshot(before, "before");
-    EXPECT_GT(differingPixels(before, after), 100) << "the face moves from frame to frame"
-                                                   << saveScreenshot(before, "before") << saveScreenshot(after, "after");
+    EXPECT_GT(differingPixels(before, after), 100)
+        << "the face moves from frame to frame" << saveScreenshot(before, "before")
+        << saveScreenshot(after, "after");
 
     EXPECT_TRUE(showsView({0, 0})) << "800x600";
     leftDrag(100, 100, 200, 100);

@@ -31,8 +31,10 @@ long environmentNumber(const char* name, long fallback)
     return *end == '\0' && value > 0 ? value : fallback;
 }
 
-const unsigned long keys[] = {XK_a, XK_q, XK_z, XK_0, XK_9, XK_space, XK_Return, XK_Escape, XK_Tab, XK_BackSpace,
-                              XK_Delete, XK_Left, XK_Right, XK_Up, XK_Down, XK_F1, XK_F12, XK_Home, XK_Page_Down};
+const unsigned long keys[] = {XK_a,      XK_q,      XK_z,      XK_0,        XK_9,
+                              XK_space,  XK_Return, XK_Escape, XK_Tab,      XK_BackSpace,
+                              XK_Delete, XK_Left,   XK_Right,  XK_Up,       XK_Down,
+                              XK_F1,     XK_F12,    XK_Home,   XK_Page_Down};
 
 class Soak : public ViewerTest {
 protected:
@@ -64,7 +66,8 @@ protected:
             x += pick(-60, 60);
             y += pick(-60, 60);
             movePointer(viewer_, x, y);
-            if (pick(0, 3) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(pick(1, 30)));
+            if (pick(0, 3) == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(pick(1, 30)));
         }
         releaseButton(viewer_, button);
     }
@@ -78,7 +81,8 @@ protected:
 
     void key()
     {
-        const unsigned long keysym = keys[pick(0, static_cast<int>(sizeof keys / sizeof keys[0]) - 1)];
+        const unsigned long keysym =
+            keys[pick(0, static_cast<int>(sizeof keys / sizeof keys[0]) - 1)];
         const bool shifted = pick(0, 3) == 0;
         if (shifted) pressKey(viewer_, XK_Shift_L);
         tapKey(viewer_, keysym);
@@ -105,8 +109,10 @@ protected:
 TEST_F(Soak, StaysAliveDrawingAndBoundedUnderRandomInput)
 {
     const long seconds = environmentNumber("ORVANDEL_SOAK_SECONDS", 60);
-    const unsigned seed = static_cast<unsigned>(environmentNumber("ORVANDEL_SOAK_SEED", std::random_device{}()));
-    std::printf("soak: %ld s, seed %u (ORVANDEL_SOAK_SEED=%u repeats this stream)\n", seconds, seed, seed);
+    const unsigned seed =
+        static_cast<unsigned>(environmentNumber("ORVANDEL_SOAK_SEED", std::random_device{}()));
+    std::printf("soak: %ld s, seed %u (ORVANDEL_SOAK_SEED=%u repeats this stream)\n", seconds, seed,
+                seed);
     std::fflush(stdout);
     random_.seed(seed);
 
@@ -140,8 +146,8 @@ TEST_F(Soak, StaysAliveDrawingAndBoundedUnderRandomInput)
         ++checks;
         ASSERT_EQ(viewerEnded(viewer_), "") << "after " << actions << " actions, seed " << seed;
         if (countFrames(viewer_) == framesAtCheck) {
-            ASSERT_TRUE(waitForFrames(viewer_, 1)) << "no frame since the last check, seed " << seed << "; "
-                                                   << viewerEnded(viewer_);
+            ASSERT_TRUE(waitForFrames(viewer_, 1))
+                << "no frame since the last check, seed " << seed << "; " << viewerEnded(viewer_);
         }
         framesAtCheck = countFrames(viewer_);
         const long rss = residentKiB(viewer_);
@@ -152,10 +158,13 @@ TEST_F(Soak, StaysAliveDrawingAndBoundedUnderRandomInput)
 
     ASSERT_EQ(viewerEnded(viewer_), "") << "at the end, seed " << seed;
     ASSERT_TRUE(waitForFrames(viewer_, 10)) << "frames stopped at the end, seed " << seed;
-    std::printf("soak: %ld actions, %ld checks, at least %ld frames; resident set %ld KiB at most in warm-up, %ld KiB "
-                "at most after\n",
-                actions, checks, countFrames(viewer_), warmPeak, peak);
-    EXPECT_LE(peak, warmPeak + rssBoundKiB) << "resident set grew after warm-up (KiB), seed " << seed;
+    std::printf(
+        "soak: %ld actions, %ld checks, at least %ld frames; resident set %ld KiB at most in "
+        "warm-up, %ld KiB "
+        "at most after\n",
+        actions, checks, countFrames(viewer_), warmPeak, peak);
+    EXPECT_LE(peak, warmPeak + rssBoundKiB)
+        << "resident set grew after warm-up (KiB), seed " << seed;
 }
 
 }  // namespace

@@ -39,10 +39,12 @@ Window findTopWindow(Display* display)
     Window root, parent, found = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
         XWindowAttributes a;
-        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable) found = children[i];
+        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
+            found = children[i];
     }
     if (children) XFree(children);
     return found;
@@ -177,8 +179,9 @@ bool waitForFrames(ViewerSession& session, long count, int timeoutMs)
 {
     if (waitForFrames(session, 3)) return ::testing::AssertionSuccess();
     const std::string ended = viewerEnded(session);
-    return ::testing::AssertionFailure() << "no new frames within 30 s"
-                                         << (ended.empty() ? " (the viewer still runs)" : "; " + ended);
+    return ::testing::AssertionFailure()
+           << "no new frames within 30 s"
+           << (ended.empty() ? " (the viewer still runs)" : "; " + ended);
 }
 
 void windowSize(ViewerSession& session, int* width, int* height)
@@ -202,7 +205,8 @@ PixelImage screenshot(ViewerSession& session)
 
 void resizeWindow(ViewerSession& session, int width, int height)
 {
-    XResizeWindow(session.display, session.window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XResizeWindow(session.display, session.window, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
     XSync(session.display, False);
 }
 
@@ -210,8 +214,8 @@ void movePointer(ViewerSession& session, int x, int y)
 {
     int rootX = 0, rootY = 0;
     Window child;
-    XTranslateCoordinates(session.display, session.window, DefaultRootWindow(session.display), x, y, &rootX, &rootY,
-                          &child);
+    XTranslateCoordinates(session.display, session.window, DefaultRootWindow(session.display), x, y,
+                          &rootX, &rootY, &child);
     XTestFakeMotionEvent(session.display, -1, rootX, rootY, CurrentTime);
     XSync(session.display, False);
 }

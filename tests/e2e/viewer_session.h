@@ -17,13 +17,13 @@
 #include <string>
 
 struct ViewerSession {
-    pid_t pid = -1;             // the viewer's process, -1 once it has been reaped
-    Display* display = nullptr; // the test's own connection to the server
-    Window window = 0;          // the viewer's top-level window
+    pid_t pid = -1;              // the viewer's process, -1 once it has been reaped
+    Display* display = nullptr;  // the test's own connection to the server
+    Window window = 0;           // the viewer's top-level window
     Damage damage = 0;
     int damageEventBase = 0;
-    long frames = 0;            // Damage reports seen so far
-    bool paused = false;        // stopped with SIGSTOP by pauseViewer
+    long frames = 0;      // Damage reports seen so far
+    bool paused = false;  // stopped with SIGSTOP by pauseViewer
 };
 
 // Session

@@ -14,7 +14,8 @@ View dragged(View base, int dx, int dy)
     // Centred y grows upwards while window y grows downwards.
     const double azimuth = base.azimuth - dx * dragRadiansPerPixel;
     const double elevation = base.elevation + dy * dragRadiansPerPixel;
-    return {std::clamp(azimuth, -angleLimit, angleLimit), std::clamp(elevation, -angleLimit, angleLimit)};
+    return {std::clamp(azimuth, -angleLimit, angleLimit),
+            std::clamp(elevation, -angleLimit, angleLimit)};
 }
 
 void ViewerTest::SetUp()
@@ -59,12 +60,15 @@ void ViewerTest::TearDown()
     for (int seen = 0; seen < frames; seen += 3) {
         if (!waitForFrames(viewer_, 3)) {
             const std::string ended = viewerEnded(viewer_);
-            return ::testing::AssertionFailure() << "frames stopped" << (ended.empty() ? "" : "; " + ended);
+            return ::testing::AssertionFailure()
+                   << "frames stopped" << (ended.empty() ? "" : "; " + ended);
         }
         const PixelImage image = screenshot(viewer_);
         if (countPixels(image, isFaceColour) > 0) continue;
         ::testing::AssertionResult kept = showsFrameFrom(image, view);
-        if (!kept) return kept << "\n  after " << seen + 3 << " more frames" << saveScreenshot(image, "kept");
+        if (!kept)
+            return kept << "\n  after " << seen + 3 << " more frames"
+                        << saveScreenshot(image, "kept");
     }
     return ::testing::AssertionSuccess();
 }

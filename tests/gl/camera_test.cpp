@@ -38,7 +38,10 @@ Matrix4 glMatrix(GLenum which)
 }
 
 double& at(Matrix4& m, int row, int column) { return m[static_cast<size_t>(column * 4 + row)]; }
-double at(const Matrix4& m, int row, int column) { return m[static_cast<size_t>(column * 4 + row)]; }
+double at(const Matrix4& m, int row, int column)
+{
+    return m[static_cast<size_t>(column * 4 + row)];
+}
 
 Matrix4 perspective(double fovyDegrees, double aspect, double zNear, double zFar)
 {
@@ -52,7 +55,10 @@ Matrix4 perspective(double fovyDegrees, double aspect, double zNear, double zFar
     return m;
 }
 
-Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 cross(Vec3 a, Vec3 b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec3 unit(Vec3 a)
 {
@@ -80,7 +86,8 @@ Matrix4 lookAtOrigin(Vec3 eye)
 
 Vec3 eyeAt(double elevation, double azimuth)
 {
-    return {cameraDistance * std::cos(elevation) * std::sin(azimuth), cameraDistance * std::sin(elevation),
+    return {cameraDistance * std::cos(elevation) * std::sin(azimuth),
+            cameraDistance * std::sin(elevation),
             cameraDistance * std::cos(elevation) * std::cos(azimuth)};
 }
 
@@ -88,7 +95,8 @@ Vec3 eyeAt(double elevation, double azimuth)
 Vec3 eyeOf(const Matrix4& m)
 {
     double e[3];
-    for (int j = 0; j < 3; ++j) e[j] = -(at(m, 0, j) * at(m, 0, 3) + at(m, 1, j) * at(m, 1, 3) + at(m, 2, j) * at(m, 2, 3));
+    for (int j = 0; j < 3; ++j)
+        e[j] = -(at(m, 0, j) * at(m, 0, 3) + at(m, 1, j) * at(m, 1, 3) + at(m, 2, j) * at(m, 2, 3));
     return {e[0], e[1], e[2]};
 }
 
@@ -104,17 +112,17 @@ std::string show(const Matrix4& m)
 
 // Entry by entry within tolerance of the entry's size; translationSize is the least size
 // taken for the entries of the last column.
-::testing::AssertionResult matrixNear(const Matrix4& actual, const Matrix4& expected, double tolerance,
-                                      double translationSize = 1)
+::testing::AssertionResult matrixNear(const Matrix4& actual, const Matrix4& expected,
+                                      double tolerance, double translationSize = 1)
 {
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
             const double e = at(expected, r, c);
             const double size = std::fmax(c == 3 ? translationSize : 1.0, std::fabs(e));
             if (std::fabs(at(actual, r, c) - e) <= tolerance * size) continue;
-            return ::testing::AssertionFailure() << "entry [" << r << "][" << c << "] is " << at(actual, r, c)
-                                                 << ", expected " << e << "\n  actual:" << show(actual)
-                                                 << "\n  expected:" << show(expected);
+            return ::testing::AssertionFailure()
+                   << "entry [" << r << "][" << c << "] is " << at(actual, r, c) << ", expected "
+                   << e << "\n  actual:" << show(actual) << "\n  expected:" << show(expected);
         }
     }
     return ::testing::AssertionSuccess();
@@ -141,9 +149,10 @@ TEST_F(Camera, InitialViewLoadsPerspectiveAndLookAtFromPlusZ)
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
     EXPECT_EQ(glIsEnabled(GL_NORMALIZE), GL_TRUE);
-    EXPECT_TRUE(matrixNear(glMatrix(GL_PROJECTION_MATRIX), perspective(40, 4.0 / 3.0, 100, 1300), matrixTolerance));
-    EXPECT_TRUE(matrixNear(glMatrix(GL_MODELVIEW_MATRIX), lookAtOrigin({0, 0, 700}), matrixTolerance,
-                           viewTranslationSize));
+    EXPECT_TRUE(matrixNear(glMatrix(GL_PROJECTION_MATRIX), perspective(40, 4.0 / 3.0, 100, 1300),
+                           matrixTolerance));
+    EXPECT_TRUE(matrixNear(glMatrix(GL_MODELVIEW_MATRIX), lookAtOrigin({0, 0, 700}),
+                           matrixTolerance, viewTranslationSize));
 }
 
 TEST_F(Camera, SecondFrameLoadsTheSameMatricesAgain)
@@ -170,14 +179,15 @@ struct DragCase {
 
 void PrintTo(const DragCase& c, std::ostream* out)
 {
-    *out << c.name << ": press (" << c.pressX << ", " << c.pressY << "), motion (" << c.motionX << ", " << c.motionY
-         << ")";
+    *out << c.name << ": press (" << c.pressX << ", " << c.pressY << "), motion (" << c.motionX
+         << ", " << c.motionY << ")";
 }
 
 const double limit = 1.4137167;  // 0.45 pi, as stored
 
 const DragCase dragCases[] = {
-    // Centred press (-20, 39), motion (80, 89): elevation -(89 - 39) * 0.003, azimuth -(80 + 20) * 0.003.
+    // Centred press (-20, 39), motion (80, 89): elevation -(89 - 39) * 0.003, azimuth -(80 + 20) *
+    // 0.003.
     {"PointerUpAndRight", 300, 200, 400, 150, -0.15, -0.3},
     // Press (-20, 139), motion (-70, -61): the eye rises and swings towards +x.
     {"PointerDownAndLeft", 300, 100, 250, 300, 0.6, 0.15},
@@ -199,10 +209,10 @@ class CameraDrag : public Camera, public ::testing::WithParamInterface<DragCase>
     if (std::fabs(radius - cameraDistance) <= 1e-3 && std::fabs(gotElevation - elevation) <= 1e-5 &&
         std::fabs(gotAzimuth - azimuth) <= 1e-5)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "eye at (" << eye.x << ", " << eye.y << ", " << eye.z << "): radius "
-                                         << radius << ", elevation " << gotElevation << ", azimuth " << gotAzimuth
-                                         << "; expected radius 700, elevation " << elevation << ", azimuth "
-                                         << azimuth;
+    return ::testing::AssertionFailure()
+           << "eye at (" << eye.x << ", " << eye.y << ", " << eye.z << "): radius " << radius
+           << ", elevation " << gotElevation << ", azimuth " << gotAzimuth
+           << "; expected radius 700, elevation " << elevation << ", azimuth " << azimuth;
 }
 
 TEST_P(CameraDrag, MotionFrameOrbitsAndReleaseCommits)
@@ -214,18 +224,22 @@ TEST_P(CameraDrag, MotionFrameOrbitsAndReleaseCommits)
     onMotion(c.motionX, c.motionY);  // draws a frame; its pop leaves the camera's view
     const Matrix4 dragged = glMatrix(GL_MODELVIEW_MATRIX);
     EXPECT_TRUE(eyeOnSphere(dragged, c.elevation, c.azimuth)) << "during the drag";
-    EXPECT_TRUE(matrixNear(dragged, expected, matrixTolerance, viewTranslationSize)) << "during the drag";
+    EXPECT_TRUE(matrixNear(dragged, expected, matrixTolerance, viewTranslationSize))
+        << "during the drag";
 
     // The release commits in the next frame; the frame after that keeps the committed view.
     onMouse(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);
     setupCamera();
     setupCamera();
-    EXPECT_TRUE(eyeOnSphere(glMatrix(GL_MODELVIEW_MATRIX), c.elevation, c.azimuth)) << "after the release";
+    EXPECT_TRUE(eyeOnSphere(glMatrix(GL_MODELVIEW_MATRIX), c.elevation, c.azimuth))
+        << "after the release";
     EXPECT_EQ(dragMode, dragIdle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, CameraDrag, ::testing::ValuesIn(dragCases),
-                         [](const ::testing::TestParamInfo<DragCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<DragCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(Camera, DrawFrameLeavesTheViewAsItFoundIt)
 {
@@ -251,8 +265,11 @@ TEST_F(Camera, DrawSceneTranslatesTheViewOnlyInsideThePushPopPair)
     // The first call draws at x = 5: the view times a translation by (5, 0, 0).
     Matrix4 translated = view;
     for (int r = 0; r < 4; ++r) at(translated, r, 3) += 5 * at(view, r, 0);
-    EXPECT_TRUE(matrixNear(glMatrix(GL_MODELVIEW_MATRIX), translated, matrixTolerance, viewTranslationSize)) << "inside the pair";
-    EXPECT_EQ(glMatrix(GL_PROJECTION_MATRIX), projection) << "the translation must go to the model-view";
+    EXPECT_TRUE(
+        matrixNear(glMatrix(GL_MODELVIEW_MATRIX), translated, matrixTolerance, viewTranslationSize))
+        << "inside the pair";
+    EXPECT_EQ(glMatrix(GL_PROJECTION_MATRIX), projection)
+        << "the translation must go to the model-view";
     glPopMatrix();
 
     EXPECT_EQ(glMatrix(GL_MODELVIEW_MATRIX), view) << "after glPopMatrix";

@@ -30,22 +30,42 @@ struct StateCase {
 void PrintTo(const StateCase& c, std::ostream* out) { *out << c.name; }
 
 const StateCase stateCases[] = {
-    {"fillPolygon", [] { fillPolygon(triangle, 3, makeColor(0.25f, 0.5f, 0.75f)); },
-     {0.25f, 0.5f, 0.75f, 1}, {0.3f, 0.4f, 0.5f}},
-    {"fillPolygonEmpty", [] { fillPolygon(triangle, 0, makeColor(0.75f, 0.5f, 0.25f)); },
-     {0.75f, 0.5f, 0.25f, 1}, {0.3f, 0.4f, 0.5f}},
-    {"fillPolygonColorsLastVertex", [] { fillPolygonColors(triangle, vertexColors, 3); },
-     {0.25f, 0.5f, 0.75f, 1}, {0.3f, 0.4f, 0.5f}},
-    {"drawTriangleColor", [] { drawTriangle(0, 0, 10, 0, 0, 10, makeColor(0.8f, 0.8f, 0.5f)); },
-     {0.8f, 0.8f, 0.5f, 1}, {0.3f, 0.4f, 0.5f}},
-    {"drawEllipseColor", [] { drawEllipse(-10, 10, 10, -10, makeColor(0, 0.5f, 1)); },
-     {0, 0.5f, 1, 1}, {0.3f, 0.4f, 0.5f}},
-    {"fillPolygonNormalUnscaled", [] { fillPolygonNormal(triangle, 3, Vector{0, 0, 2, 0}); },
-     {0.1f, 0.2f, 0.3f, 1}, {0, 0, 2}},
-    {"fillPolygonNormalEmpty", [] { fillPolygonNormal(triangle, 0, Vector{0, -4, 0, 1}); },
-     {0.1f, 0.2f, 0.3f, 1}, {0, -4, 0}},
-    {"fillPolygonNormalsLastNormal", [] { fillPolygonNormals(triangle, vertexNormals, 3); },
-     {0.1f, 0.2f, 0.3f, 1}, {0, 0, 3}},
+    {"fillPolygon",
+     [] { fillPolygon(triangle, 3, makeColor(0.25f, 0.5f, 0.75f)); },
+     {0.25f, 0.5f, 0.75f, 1},
+     {0.3f, 0.4f, 0.5f}},
+    {"fillPolygonEmpty",
+     [] { fillPolygon(triangle, 0, makeColor(0.75f, 0.5f, 0.25f)); },
+     {0.75f, 0.5f, 0.25f, 1},
+     {0.3f, 0.4f, 0.5f}},
+    {"fillPolygonColorsLastVertex",
+     [] { fillPolygonColors(triangle, vertexColors, 3); },
+     {0.25f, 0.5f, 0.75f, 1},
+     {0.3f, 0.4f, 0.5f}},
+    {"drawTriangleColor",
+     [] { drawTriangle(0, 0, 10, 0, 0, 10, makeColor(0.8f, 0.8f, 0.5f)); },
+     {0.8f, 0.8f, 0.5f, 1},
+     {0.3f, 0.4f, 0.5f}},
+    {"drawEllipseColor",
+     [] { drawEllipse(-10, 10, 10, -10, makeColor(0, 0.5f, 1)); },
+     {0, 0.5f, 1, 1},
+     {0.3f, 0.4f, 0.5f}},
+    {"fillPolygonNormalUnscaled",
+     [] {
+         fillPolygonNormal(triangle, 3, Vector{0, 0, 2, 0});
+     },
+     {0.1f, 0.2f, 0.3f, 1},
+     {0, 0, 2}},
+    {"fillPolygonNormalEmpty",
+     [] {
+         fillPolygonNormal(triangle, 0, Vector{0, -4, 0, 1});
+     },
+     {0.1f, 0.2f, 0.3f, 1},
+     {0, -4, 0}},
+    {"fillPolygonNormalsLastNormal",
+     [] { fillPolygonNormals(triangle, vertexNormals, 3); },
+     {0.1f, 0.2f, 0.3f, 1},
+     {0, 0, 3}},
     {"drawFrameKind1Grey", [] { drawFrame(1); }, {0.5f, 0.5f, 0.5f, 1}, {0.3f, 0.4f, 0.5f}},
     {"drawFrameKind2Grey", [] { drawFrame(2); }, {0.5f, 0.5f, 0.5f, 1}, {0.3f, 0.4f, 0.5f}},
     {"drawFrameOtherKindGrey", [] { drawFrame(3); }, {0.5f, 0.5f, 0.5f, 1}, {0.3f, 0.4f, 0.5f}},
@@ -55,9 +75,13 @@ const StateCase stateCases[] = {
          drawScene();
          glPopMatrix();
      },
-     {0, 0, 0, 1}, {0.3f, 0.4f, 0.5f}},
+     {0, 0, 0, 1},
+     {0.3f, 0.4f, 0.5f}},
     // Fixed-function GL keeps the current colour unclamped; clamping comes only at rasterisation.
-    {"makeColorUnclamped", [] { setColor(makeColor(2, -1, 0.5f)); }, {2, -1, 0.5f, 1}, {0.3f, 0.4f, 0.5f}},
+    {"makeColorUnclamped",
+     [] { setColor(makeColor(2, -1, 0.5f)); },
+     {2, -1, 0.5f, 1},
+     {0.3f, 0.4f, 0.5f}},
 };
 
 class CurrentState : public ::testing::TestWithParam<StateCase> {
@@ -86,10 +110,13 @@ TEST_P(CurrentState, LeftAfterDrawing)
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     for (int i = 0; i < 4; ++i) EXPECT_EQ(color[i], c.color[i]) << "GL_CURRENT_COLOR[" << i << "]";
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(normal[i], c.normal[i]) << "GL_CURRENT_NORMAL[" << i << "]";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(normal[i], c.normal[i]) << "GL_CURRENT_NORMAL[" << i << "]";
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawing, CurrentState, ::testing::ValuesIn(stateCases),
-                         [](const ::testing::TestParamInfo<StateCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<StateCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

@@ -27,7 +27,10 @@ const Rgb grey = {0.5f, 0.5f, 0.5f};
 // Colours arrive as 8-bit channels: 0.5 and 0.9 fall between two codes.
 const float tolerance = 2.0f / 255;
 
-double pixelScale(double z) { return 240 / ((700 - z) * std::tan(20 * 3.14159265358979323846 / 180)); }
+double pixelScale(double z)
+{
+    return 240 / ((700 - z) * std::tan(20 * 3.14159265358979323846 / 180));
+}
 
 // The pixels whose centres lie in the world box x0..x1, y0..y1 at depth z.
 PixelRect pixelsOf(double x0, double x1, double y0, double y1, double z = 0)
@@ -49,7 +52,10 @@ struct Region {
     Rgb color;
 };
 
-void PrintTo(const Region& r, std::ostream* out) { *out << r.name << " at pixels " << describe(r.rect); }
+void PrintTo(const Region& r, std::ostream* out)
+{
+    *out << r.name << " at pixels " << describe(r.rect);
+}
 
 // World boxes of the z = 0 plane; face-relative positions are world x minus 5.
 const Region regions[] = {
@@ -89,19 +95,15 @@ TEST_P(FirstFrame, RegionShowsItsColor)
     const Region& region = GetParam();
     const PixelImage image = readShownWindow(region.rect);
     switch (region.probe) {
-    case Probe::fill:
-        EXPECT_TRUE(probeRect(image, region.color, tolerance));
-        break;
-    case Probe::lineAlongY:
-        EXPECT_TRUE(probeEveryRow(image, region.color, tolerance));
-        break;
-    case Probe::lineAlongX:
-        EXPECT_TRUE(probeEveryColumn(image, region.color, tolerance));
-        break;
+    case Probe::fill: EXPECT_TRUE(probeRect(image, region.color, tolerance)); break;
+    case Probe::lineAlongY: EXPECT_TRUE(probeEveryRow(image, region.color, tolerance)); break;
+    case Probe::lineAlongX: EXPECT_TRUE(probeEveryColumn(image, region.color, tolerance)); break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Regions, FirstFrame, ::testing::ValuesIn(regions),
-                         [](const ::testing::TestParamInfo<Region>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Region>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

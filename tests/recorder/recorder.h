@@ -10,8 +10,8 @@
 
 struct Call {
     std::string name;
-    std::vector<double> args;  // numeric arguments in order, widened exactly to double
-    std::string text;          // a string argument (the window title)
+    std::vector<double> args;     // numeric arguments in order, widened exactly to double
+    std::string text;             // a string argument (the window title)
     std::uintptr_t function = 0;  // a callback argument
 
     bool operator==(const Call& other) const

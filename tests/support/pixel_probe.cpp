@@ -12,7 +12,10 @@ std::string tolerated(float tolerance)
     return text;
 }
 
-std::string position(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string position(int x, int y)
+{
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
 
 ::testing::AssertionResult badImage(const PixelImage& image)
 {
@@ -23,11 +26,13 @@ std::string position(int x, int y) { return "(" + std::to_string(x) + ", " + std
 bool complete(const PixelImage& image)
 {
     return image.rect.width > 0 && image.rect.height > 0 &&
-           image.pixels.size() == static_cast<size_t>(image.rect.width) * static_cast<size_t>(image.rect.height);
+           image.pixels.size() ==
+               static_cast<size_t>(image.rect.width) * static_cast<size_t>(image.rect.height);
 }
 
 // Probes every line of pixels along one direction for at least one match.
-::testing::AssertionResult probeLines(const PixelImage& image, Rgb expected, float tolerance, bool rows)
+::testing::AssertionResult probeLines(const PixelImage& image, Rgb expected, float tolerance,
+                                      bool rows)
 {
     if (!complete(image)) return badImage(image);
     const PixelRect& r = image.rect;
@@ -58,7 +63,8 @@ bool complete(const PixelImage& image)
 
 Rgb PixelImage::at(int x, int y) const
 {
-    return pixels[static_cast<size_t>(y - rect.y) * static_cast<size_t>(rect.width) + static_cast<size_t>(x - rect.x)];
+    return pixels[static_cast<size_t>(y - rect.y) * static_cast<size_t>(rect.width) +
+                  static_cast<size_t>(x - rect.x)];
 }
 
 bool nearColor(Rgb a, Rgb b, float tolerance)
@@ -109,6 +115,6 @@ std::string describe(Rgb c)
 
 std::string describe(PixelRect r)
 {
-    return "x " + std::to_string(r.x) + ".." + std::to_string(r.x + r.width - 1) + ", y " + std::to_string(r.y) +
-           ".." + std::to_string(r.y + r.height - 1);
+    return "x " + std::to_string(r.x) + ".." + std::to_string(r.x + r.width - 1) + ", y " +
+           std::to_string(r.y) + ".." + std::to_string(r.y + r.height - 1);
 }

@@ -45,7 +45,8 @@ PixelImage readXWindow(Display* display, Window window, PixelRect rect, std::str
     for (int row = 0; row < rect.height; ++row) {
         for (int column = 0; column < rect.width; ++column) {
             const unsigned long p = XGetPixel(x, column, row);
-            image.pixels.push_back({channel(p, x->red_mask), channel(p, x->green_mask), channel(p, x->blue_mask)});
+            image.pixels.push_back(
+                {channel(p, x->red_mask), channel(p, x->green_mask), channel(p, x->blue_mask)});
         }
     }
     XDestroyImage(x);

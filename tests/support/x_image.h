@@ -10,4 +10,5 @@
 // Reads rect of the window, in X coordinates (origin at the window's top-left corner, y down),
 // with XGetImage; decodes TrueColor pixels through the visual's masks. On an X error (window
 // gone or not viewable) returns an image with no pixels and puts the reason in *error if given.
-PixelImage readXWindow(Display* display, Window window, PixelRect rect, std::string* error = nullptr);
+PixelImage readXWindow(Display* display, Window window, PixelRect rect,
+                       std::string* error = nullptr);

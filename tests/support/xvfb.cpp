@@ -26,7 +26,8 @@ std::string serverLog(int fd)
     char buffer[4096];
     if (lseek(fd, 0, SEEK_SET) < 0) return "";
     ssize_t got;
-    while ((got = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
+    while ((got = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(got));
     const size_t keep = 2000;
     if (text.size() > keep) text = "..." + text.substr(text.size() - keep);
     return text.empty() ? "" : "\nXvfb said:\n" + text;
@@ -35,7 +36,8 @@ std::string serverLog(int fd)
 std::string describeExit(int status)
 {
     if (WIFEXITED(status)) {
-        if (WEXITSTATUS(status) == 127) return "could not be run (exit 127): is Xvfb installed and on PATH?";
+        if (WEXITSTATUS(status) == 127)
+            return "could not be run (exit 127): is Xvfb installed and on PATH?";
         return "exited with status " + std::to_string(WEXITSTATUS(status));
     }
     if (WIFSIGNALED(status)) return "was killed by signal " + std::to_string(WTERMSIG(status));
@@ -73,8 +75,8 @@ std::string startXvfb(XvfbServer& server, int timeoutMs)
 
     // Everything the child needs is prepared before fork.
     const std::string fdText = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1280x1024x24",
-                          "-nolisten", "tcp", "-noreset", nullptr};
+    const char* argv[] = {"Xvfb",         "-displayfd", fdText.c_str(), "-screen",  "0",
+                          "1280x1024x24", "-nolisten",  "tcp",          "-noreset", nullptr};
     const pid_t parent = getpid();
 
     const pid_t pid = fork();
@@ -104,7 +106,8 @@ std::string startXvfb(XvfbServer& server, int timeoutMs)
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     bool closed = false;
     while (reply.find('\n') == std::string::npos && !closed) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) break;
         pollfd p = {fds[0], POLLIN, 0};
         const int ready = poll(&p, 1, static_cast<int>(left.count()));

@@ -18,9 +18,9 @@
 #include <string>
 
 struct XvfbServer {
-    pid_t pid = -1;       // the server's process, -1 when none runs
-    int display = -1;     // display number, as in ":<display>"
-    int logFd = -1;       // the server's stderr, kept for the failure message
+    pid_t pid = -1;    // the server's process, -1 when none runs
+    int display = -1;  // display number, as in ":<display>"
+    int logFd = -1;    // the server's stderr, kept for the failure message
 };
 
 // Starts a server and sets DISPLAY. Returns an empty string on success, else what went wrong

@@ -199,8 +199,10 @@ TEST_F(Drag, DragArithmetic)
         setBase(c.baseAz, c.baseEl);
         leftDown(pixelX(c.pressX), pixelY(c.pressY));
         onMotion(pixelX(c.dragX), pixelY(c.dragY));
-        const float az = dragged(c.baseAz, static_cast<float>(c.dragX), static_cast<float>(c.pressX));
-        const float el = dragged(c.baseEl, static_cast<float>(c.dragY), static_cast<float>(c.pressY));
+        const float az =
+            dragged(c.baseAz, static_cast<float>(c.dragX), static_cast<float>(c.pressX));
+        const float el =
+            dragged(c.baseEl, static_cast<float>(c.dragY), static_cast<float>(c.pressY));
         EXPECT_EQ(azimuth, az) << "press (" << c.pressX << ", " << c.pressY << "), drag ("
                                << c.dragX << ", " << c.dragY << "), base " << c.baseAz;
         EXPECT_EQ(elevation, el) << "press (" << c.pressX << ", " << c.pressY << "), drag ("
@@ -237,7 +239,7 @@ TEST_F(Drag, LimitsHoldAndReleaseOnTheWayBack)
         float az, el;
     } path[] = {
         {600, -600, -limit, limit},
-        {472, -472, -limit, limit},  // 1.416 is beyond
+        {472, -472, -limit, limit},                            // 1.416 is beyond
         {471, -471, dragged(0, 471, 0), dragged(0, -471, 0)},  // 1.413 is inside
         {100, 0, -0.3f, 0},
         {-472, 472, limit, -limit},

@@ -92,9 +92,12 @@ TEST(Matrix, RotationLayoutsAtAGeneralAngle)
 {
     const float c = std::cos(0.5f);
     const float s = std::sin(0.5f);
-    expectMatrixEq(rows({{1, 0, 0, 0}, {0, c, -s, 0}, {0, s, c, 0}, {0, 0, 0, 1}}), rotationX(0.5f));
-    expectMatrixEq(rows({{c, 0, s, 0}, {0, 1, 0, 0}, {-s, 0, c, 0}, {0, 0, 0, 1}}), rotationY(0.5f));
-    expectMatrixEq(rows({{c, -s, 0, 0}, {s, c, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}), rotationZ(0.5f));
+    expectMatrixEq(rows({{1, 0, 0, 0}, {0, c, -s, 0}, {0, s, c, 0}, {0, 0, 0, 1}}),
+                   rotationX(0.5f));
+    expectMatrixEq(rows({{c, 0, s, 0}, {0, 1, 0, 0}, {-s, 0, c, 0}, {0, 0, 0, 1}}),
+                   rotationY(0.5f));
+    expectMatrixEq(rows({{c, -s, 0, 0}, {s, c, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}),
+                   rotationZ(0.5f));
 }
 
 TEST(Matrix, QuarterTurnsAreRightHandedWithFloatCosine)

@@ -51,9 +51,8 @@ TEST_F(Motion, FirstFifteenCalls)
 {
     const struct {
         int offset, step;
-    } expected[15] = {{5, 5},   {10, 5},  {15, 5},  {20, 5},  {25, 5},
-                      {30, 5},  {35, 5},  {40, 5},  {45, 5},  {50, 5},
-                      {55, 5},  {50, -5}, {45, -5}, {40, -5}, {35, -5}};
+    } expected[15] = {{5, 5},  {10, 5}, {15, 5}, {20, 5},  {25, 5},  {30, 5},  {35, 5}, {40, 5},
+                      {45, 5}, {50, 5}, {55, 5}, {50, -5}, {45, -5}, {40, -5}, {35, -5}};
     for (int n = 1; n <= 15; ++n) {
         EXPECT_EQ(drawOnce(), expected[n - 1].offset) << "after call " << n;
         EXPECT_EQ(sceneStep, expected[n - 1].step) << "after call " << n;

@@ -64,8 +64,7 @@ TEST(RectanglePoints, CornerOrderByFirstCorner)
     for (const auto& c : cases) {
         Point out[4] = {sentinel, sentinel, sentinel, sentinel};
         rectanglePoints(c.x1, c.y1, c.x2, c.y2, out);
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(out[i], c.expected[i]) << c.what << ", point " << i;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(out[i], c.expected[i]) << c.what << ", point " << i;
     }
 }
 
@@ -79,7 +78,13 @@ TEST(TrianglePoints, CounterClockwiseOrCollinearInGivenOrder)
     } cases[] = {
         {"ccw kept (c.z = 1)", 0, 0, 1, 0, 0, 1, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
         {"cw swapped (c.z = -1)", 0, 0, 0, 1, 1, 0, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
-        {"cw swapped, first corner not at origin", 5, 5, 5, 7, 8, 5,
+        {"cw swapped, first corner not at origin",
+         5,
+         5,
+         5,
+         7,
+         8,
+         5,
          {{5, 5, 0}, {8, 5, 0}, {5, 7, 0}}},
         {"collinear kept (c.z = 0)", 0, 0, 1, 1, 2, 2, {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}}},
         {"collinear kept (c.z = -0)", 0, 0, 0, 1, 0, -1, {{0, 0, 0}, {0, 1, 0}, {0, -1, 0}}},
@@ -90,8 +95,7 @@ TEST(TrianglePoints, CounterClockwiseOrCollinearInGivenOrder)
     for (const auto& c : cases) {
         Point out[3] = {sentinel, sentinel, sentinel};
         trianglePoints(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, out);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(out[i], c.expected[i]) << c.what << ", point " << i;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(out[i], c.expected[i]) << c.what << ", point " << i;
     }
 }
 
@@ -151,8 +155,8 @@ TEST(EllipsePoints, DoublePrecisionSamplesRoundedOnce)
             const double t = i * 6.283185307179586 / 100;
             const Point expected = {static_cast<float>(std::cos(t) * rx + cx),
                                     static_cast<float>(std::sin(t) * ry + cy), 0};
-            EXPECT_EQ(pts[i], expected) << "box (" << b.x1 << ", " << b.y1 << ") (" << b.x2
-                                        << ", " << b.y2 << "), point " << i;
+            EXPECT_EQ(pts[i], expected) << "box (" << b.x1 << ", " << b.y1 << ") (" << b.x2 << ", "
+                                        << b.y2 << "), point " << i;
         }
     }
 }

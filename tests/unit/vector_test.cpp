@@ -50,10 +50,7 @@ TEST(VectorOperations, ExactResultsWithWOne)
     for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
 }
 
-TEST(VectorOperations, DotIgnoresW)
-{
-    EXPECT_EQ(dot({1, 2, 3, 4}, {5, 6, 7, 8}), 38.0f);
-}
+TEST(VectorOperations, DotIgnoresW) { EXPECT_EQ(dot({1, 2, 3, 4}, {5, 6, 7, 8}), 38.0f); }
 
 TEST(Normalize, ScalesToUnitLengthAndSetsWOne)
 {

@@ -69,7 +69,8 @@ protected:
         int status = 0;
         if (waitpid(viewer_, &status, WNOHANG) != viewer_) return "";
         viewer_ = -1;
-        if (WIFEXITED(status)) return "the viewer exited with status " + std::to_string(WEXITSTATUS(status));
+        if (WIFEXITED(status))
+            return "the viewer exited with status " + std::to_string(WEXITSTATUS(status));
         return "the viewer was killed by signal " + std::to_string(WTERMSIG(status));
     }
 
@@ -82,10 +83,13 @@ protected:
             Window root, parent;
             Window* children = nullptr;
             unsigned count = 0;
-            if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+            if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children,
+                           &count)) {
                 for (unsigned i = 0; i < count; ++i) {
                     XWindowAttributes a;
-                    if (!XGetWindowAttributes(display_, children[i], &a) || a.map_state != IsViewable) continue;
+                    if (!XGetWindowAttributes(display_, children[i], &a) ||
+                        a.map_state != IsViewable)
+                        continue;
                     char* name = nullptr;
                     XFetchName(display_, children[i], &name);
                     found.push_back({children[i], name ? name : ""});
@@ -106,8 +110,8 @@ protected:
         std::string names;
         for (const TopWindow& w : windows) names += " \"" + w.name + "\"";
         const std::string ended = viewerEnded();
-        ADD_FAILURE() << "expected one viewable top-level window, found " << windows.size() << ":" << names
-                      << (ended.empty() ? "" : "; " + ended);
+        ADD_FAILURE() << "expected one viewable top-level window, found " << windows.size() << ":"
+                      << names << (ended.empty() ? "" : "; " + ended);
         return 0;
     }
 
@@ -132,7 +136,8 @@ TEST_F(ViewerWindow, OpensTitled640x480At100x100)
 
     int x = -1, y = -1;
     Window child;
-    ASSERT_TRUE(XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child));
+    ASSERT_TRUE(
+        XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child));
     EXPECT_EQ(x, 100) << "left edge relative to the root";
     EXPECT_EQ(y, 100) << "top edge relative to the root";
 
