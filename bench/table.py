@@ -3,8 +3,8 @@
 
 Usage: table.py RESULTS_DIR
 
-RESULTS_DIR holds what scripts/bench wrote: gl-N.txt, math-N.txt and math-lto-N.txt (the
---paired output of bench_gl, bench_math and bench_math_lto, one file per run), streams.txt, equality.txt, frames.bin (the swap timer's log),
+RESULTS_DIR holds what scripts/bench wrote: gl-N.txt and math-N.txt (the --paired output of
+bench_gl and bench_math, one file per run), streams.txt, equality.txt, frames.bin (the swap timer's log),
 pacing.txt (warm-up and measured seconds), frames.callgrind and frames.count, machine.txt.
 Only the standard library is used.
 """
@@ -104,18 +104,17 @@ def gl_rows(directory, rows):
 
 
 def math_rows(directory, rows, equality):
-    for prefix, how in (("math", "static library"), ("math-lto", "link-time optimised")):
-        runs = load_runs(directory, prefix)
-        if not runs:
-            continue
-        for op in ("multiply", "transform", "normalize", "cross", "dot"):
-            mid, low, high = ratio_over_runs(runs, op)
-            lib = median([r[op + "/a"] for r in runs])
-            glm = median([r[op + "/b"] for r in runs])
-            same = equality.get(op, "?")
-            row(rows, "2 math", "%s, %s (results: %s)" % (op, how, same), fmt_ns(lib), fmt_ns(glm) + " GLM",
-                "%.3f" % mid, "%.3f-%.3f" % (low, high), "<= 1.0",
-                "yes" if mid <= 1.0 else ("tie" if mid <= 1.01 and low <= 1.0 else "NO"))
+    runs = load_runs(directory, "math")
+    if not runs:
+        return
+    for op in ("multiply", "transform", "normalize", "cross", "dot"):
+        mid, low, high = ratio_over_runs(runs, op)
+        lib = median([r[op + "/a"] for r in runs])
+        glm = median([r[op + "/b"] for r in runs])
+        same = equality.get(op, "?")
+        row(rows, "2 math", "%s (results: %s)" % (op, same), fmt_ns(lib), fmt_ns(glm) + " GLM",
+            "%.3f" % mid, "%.3f-%.3f" % (low, high), "<= 1.0",
+            "yes" if mid <= 1.0 else ("tie" if mid <= 1.01 and low <= 1.0 else "NO"))
 
 
 def read_equality(path):

@@ -29,7 +29,8 @@ foreach(library IN LISTS orvandel_libraries)
 endforeach()
 
 # Installed next to other libraries, the archives carry the project's name: liborvandel_draw.a.
-foreach(library math draw mesh scene)
+# (core and math are header-only and have no archive.)
+foreach(library draw mesh scene)
   set_target_properties(${library} PROPERTIES OUTPUT_NAME orvandel_${library})
 endforeach()
 
@@ -39,7 +40,8 @@ install(TARGETS ${orvandel_libraries} EXPORT orvandelTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS orvandel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-foreach(header core/core.h core/opengl.h core/glut.h math/vecmath.h draw/draw.h mesh/mesh.h scene/scene.h)
+foreach(header core/core.h core/opengl.h core/glut.h math/vecmath.h math/vector.inl math/matrix.inl
+    draw/draw.h mesh/mesh.h scene/scene.h)
   get_filename_component(folder ${header} DIRECTORY)
   install(FILES ${PROJECT_SOURCE_DIR}/${header}
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvandel/${folder})

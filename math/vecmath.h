@@ -1,4 +1,7 @@
 // Vector and matrix math: free functions over values, no state, no allocation.
+// Defined inline (math/vector.inl, math/matrix.inl, included at the end), so that a call costs
+// no more than its arithmetic. The including program's flags compile it: build with
+// -ffp-contract=off for bit-exact results on FMA targets.
 #pragma once
 
 #include "core/core.h"
@@ -8,23 +11,23 @@
 //------------------------------------------------------------------------------
 
 // Builds the vector {x, y, z, 1}.
-Vector makeVector(float x, float y, float z);
+inline Vector makeVector(float x, float y, float z);
 // Builds the point {x, y, z}.
-Point makePoint(float x, float y, float z);
+inline Point makePoint(float x, float y, float z);
 // Scales v to unit length; a vector of length exactly 0 comes back as it is.
-Vector normalize(Vector v);
+inline Vector normalize(Vector v);
 // Dot product of the x, y and z parts.
-float dot(Vector a, Vector b);
+inline float dot(Vector a, Vector b);
 // Right-handed cross product.
-Vector cross(Vector a, Vector b);
+inline Vector cross(Vector a, Vector b);
 // Difference a - b.
-Vector subtract(Vector a, Vector b);
+inline Vector subtract(Vector a, Vector b);
 // The opposite direction.
-Vector negate(Vector v);
+inline Vector negate(Vector v);
 // Scales v by s.
-Vector scale(float s, Vector v);
+inline Vector scale(float s, Vector v);
 // Scales v by s (the same, operands the other way round).
-Vector scale(Vector v, float s);
+inline Vector scale(Vector v, float s);
 
 //------------------------------------------------------------------------------
 // 4x4 matrices: row-major m[row][column], acting on column vectors (transform(m, v) is m·v),
@@ -37,18 +40,21 @@ struct Matrix {
 };
 
 // The identity matrix.
-Matrix identityMatrix();
+inline Matrix identityMatrix();
 // The product a·b; applied to a vector, b acts first and a second.
-Matrix multiply(Matrix a, Matrix b);
+inline Matrix multiply(Matrix a, Matrix b);
 // The product m·v with all four components computed: w is neither forced to 1 nor divided by.
-Vector transform(Matrix m, Vector v);
+inline Vector transform(Matrix m, Vector v);
 // Translation by (tx, ty, tz).
-Matrix translationMatrix(float tx, float ty, float tz);
+inline Matrix translationMatrix(float tx, float ty, float tz);
 // Scaling by sx, sy and sz along x, y and z.
-Matrix scalingMatrix(float sx, float sy, float sz);
+inline Matrix scalingMatrix(float sx, float sy, float sz);
 // Right-handed rotation by angle radians about the x axis (a quarter turn takes y to z).
-Matrix rotationX(float angle);
+inline Matrix rotationX(float angle);
 // Right-handed rotation by angle radians about the y axis (a quarter turn takes z to x).
-Matrix rotationY(float angle);
+inline Matrix rotationY(float angle);
 // Right-handed rotation by angle radians about the z axis (a quarter turn takes x to y).
-Matrix rotationZ(float angle);
+inline Matrix rotationZ(float angle);
+
+#include "math/matrix.inl"
+#include "math/vector.inl"

@@ -1,15 +1,14 @@
-#include "math/vecmath.h"
-
+// The definitions of math/vecmath.h's 4x4 matrices; included from there only.
 #include <cmath>
 
-Matrix identityMatrix()
+inline Matrix identityMatrix()
 {
     Matrix r{};  // all 16 elements 0
     for (int i = 0; i < 4; ++i) r.m[i][i] = 1.0f;
     return r;
 }
 
-Matrix multiply(Matrix a, Matrix b)
+inline Matrix multiply(Matrix a, Matrix b)
 {
     Matrix r{};
     for (int i = 0; i < 4; ++i) {
@@ -23,7 +22,7 @@ Matrix multiply(Matrix a, Matrix b)
     return r;
 }
 
-Vector transform(Matrix m, Vector v)
+inline Vector transform(Matrix m, Vector v)
 {
     const float in[4] = {v.x, v.y, v.z, v.w};
     float out[4];
@@ -35,7 +34,7 @@ Vector transform(Matrix m, Vector v)
     return {out[0], out[1], out[2], out[3]};
 }
 
-Matrix translationMatrix(float tx, float ty, float tz)
+inline Matrix translationMatrix(float tx, float ty, float tz)
 {
     Matrix r = identityMatrix();
     r.m[0][3] = tx;
@@ -44,7 +43,7 @@ Matrix translationMatrix(float tx, float ty, float tz)
     return r;
 }
 
-Matrix scalingMatrix(float sx, float sy, float sz)
+inline Matrix scalingMatrix(float sx, float sy, float sz)
 {
     Matrix r = identityMatrix();
     r.m[0][0] = sx;
@@ -55,7 +54,7 @@ Matrix scalingMatrix(float sx, float sy, float sz)
 
 // Each rotation takes the single-precision cosine and sine once; -s is that same sine negated,
 // so an angle of 0 gives a negative zero there.
-Matrix rotationX(float angle)
+inline Matrix rotationX(float angle)
 {
     const float c = std::cos(angle);
     const float s = std::sin(angle);
@@ -67,7 +66,7 @@ Matrix rotationX(float angle)
     return r;
 }
 
-Matrix rotationY(float angle)
+inline Matrix rotationY(float angle)
 {
     const float c = std::cos(angle);
     const float s = std::sin(angle);
@@ -79,7 +78,7 @@ Matrix rotationY(float angle)
     return r;
 }
 
-Matrix rotationZ(float angle)
+inline Matrix rotationZ(float angle)
 {
     const float c = std::cos(angle);
     const float s = std::sin(angle);
