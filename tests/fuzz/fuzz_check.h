@@ -3,6 +3,7 @@
 #pragma once
 
 #include "recorder.h"
+#include "support/bits.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,20 +13,6 @@
 #include <vector>
 
 namespace fuzz {
-
-inline float floatOf(std::uint32_t bits)
-{
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-
-inline std::uint64_t bitsOf(double d)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
-    return bits;
-}
 
 inline void check(bool ok, const char* what)
 {
@@ -39,13 +26,7 @@ inline void checkStream(const std::vector<Call>& actual, const std::vector<Call>
                         const char* what)
 {
     std::size_t i = 0;
-    auto same = [](const Call& a, const Call& b) {
-        if (a.name != b.name || a.args.size() != b.args.size()) return false;
-        for (std::size_t k = 0; k < a.args.size(); ++k)
-            if (bitsOf(a.args[k]) != bitsOf(b.args[k])) return false;
-        return true;
-    };
-    while (i < actual.size() && i < expected.size() && same(actual[i], expected[i])) ++i;
+    while (i < actual.size() && i < expected.size() && sameBits(actual[i], expected[i])) ++i;
     if (i == actual.size() && i == expected.size()) return;
     std::cerr << what << ": streams of " << actual.size() << " and " << expected.size()
               << " calls differ first at call #" << i << "\n  actual   ";

@@ -17,8 +17,6 @@
 
 namespace {
 
-using fuzz::floatOf;
-
 // Fuzzed faces fill the first slots; the rest stay zeroed (empty polygons when counted).
 constexpr int maxFuzzedFaces = 64;
 
@@ -103,10 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                ? in.ConsumeIntegralInRange<std::int32_t>(-2, 10)
                                : in.ConsumeIntegral<std::int32_t>();
         for (std::int16_t& index : face.vertexIndices) index = indexFrom(in);
-        face.normal = {floatOf(in.ConsumeIntegral<std::uint32_t>()),
-                       floatOf(in.ConsumeIntegral<std::uint32_t>()),
-                       floatOf(in.ConsumeIntegral<std::uint32_t>()),
-                       floatOf(in.ConsumeIntegral<std::uint32_t>())};
+        face.normal = {floatWithBits(in.ConsumeIntegral<std::uint32_t>()),
+                       floatWithBits(in.ConsumeIntegral<std::uint32_t>()),
+                       floatWithBits(in.ConsumeIntegral<std::uint32_t>()),
+                       floatWithBits(in.ConsumeIntegral<std::uint32_t>())};
         r.mesh->faces[f] = r.smooth->faces[f] = face;
     }
     r.mesh->faceCount = r.smooth->faceCount = faceCount;

@@ -17,7 +17,6 @@
 namespace {
 
 using fuzz::check;
-using fuzz::floatOf;
 
 enum Form { polyline, polylineColor, polygon, polygonColor, fill, fillColors, formCount };
 
@@ -56,9 +55,9 @@ void draw(Form form, const Point2* pts, const Color* colors, int n, Color c)
 
 Color colorFrom(FuzzedDataProvider& in)
 {
-    const float r = floatOf(in.ConsumeIntegral<std::uint32_t>());
-    const float g = floatOf(in.ConsumeIntegral<std::uint32_t>());
-    const float b = floatOf(in.ConsumeIntegral<std::uint32_t>());
+    const float r = floatWithBits(in.ConsumeIntegral<std::uint32_t>());
+    const float g = floatWithBits(in.ConsumeIntegral<std::uint32_t>());
+    const float b = floatWithBits(in.ConsumeIntegral<std::uint32_t>());
     return {r, g, b};
 }
 
@@ -73,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Point2> pts;
     std::vector<Color> colors;
     for (int i = 0; i < n; ++i) {
-        const float x = floatOf(in.ConsumeIntegral<std::uint32_t>());
-        const float y = floatOf(in.ConsumeIntegral<std::uint32_t>());
+        const float x = floatWithBits(in.ConsumeIntegral<std::uint32_t>());
+        const float y = floatWithBits(in.ConsumeIntegral<std::uint32_t>());
         pts.push_back({x, y});
         colors.push_back(colorFrom(in));
     }

@@ -17,8 +17,6 @@
 
 namespace {
 
-using fuzz::floatOf;
-
 // The input of the current run, printed with a failed check.
 char inputText[256];
 
@@ -26,13 +24,6 @@ void check(bool ok, const char* what)
 {
     if (!ok) std::fprintf(stderr, "input: %s\n", inputText);
     fuzz::check(ok, what);
-}
-
-std::uint32_t bitsOf(float f)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
 }
 
 bool samePoint(const Point& p, float x, float y)
@@ -115,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
     float c[6];
     for (float& v : c)
-        v = floatOf(in.ConsumeIntegral<std::uint32_t>());  // any bits: NaN, inf, denormals
+        v = floatWithBits(in.ConsumeIntegral<std::uint32_t>());  // any bits: NaN, inf, denormals
     const int n = in.ConsumeIntegralInRange<int>(-8, 512);
     std::snprintf(inputText, sizeof inputText, "%a %a %a %a %a %a, n = %d", c[0], c[1], c[2], c[3],
                   c[4], c[5], n);
