@@ -3,6 +3,7 @@
 // (the +z half and the letter Z, seen near the centre) covering the face.
 #include "e2e/face_probe.h"
 #include "e2e/viewer_test.h"
+#include "support/viewer_colours.h"
 
 #include <chrono>
 #include <cmath>
@@ -16,12 +17,7 @@ using Clock = std::chrono::steady_clock;
 // 8-bit channels: a colour lands within a code or two of its exact value.
 constexpr float tolerance = 0.04f;
 
-const Rgb background = {0.9f, 0.9f, 1.0f};
-const Rgb grey = {0.5f, 0.5f, 0.5f};
-const Rgb disc = {0.8f, 0.8f, 0.5f};
-const Rgb white = {1, 1, 1};
-const Rgb black = {0, 0, 0};
-const Rgb yellow = {1, 1, 0};
+using namespace viewerColours;
 
 // A square of pixels round the point (x, y) of the plane z = 0, seen head-on.
 PixelRect around(double x, double y, int half)
@@ -55,9 +51,9 @@ struct FaceProbe {
 
 // Points well inside each shape of the face, away from its outlines.
 const FaceProbe faceProbes[] = {
-    {"disc above the eyes", 0, 170, disc},
-    {"disc left of the left eye", -150, 40, disc},
-    {"disc right of the right eye", 160, 40, disc},
+    {"disc above the eyes", 0, 170, paleYellow},
+    {"disc left of the left eye", -150, 40, paleYellow},
+    {"disc right of the right eye", 160, 40, paleYellow},
     {"left eye above its pupil", -55, 90, white},
     {"right eye above its pupil", 75, 90, white},
     {"left pupil", -50, 25, black},

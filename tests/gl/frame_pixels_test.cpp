@@ -7,6 +7,7 @@
 // face at offset 5.
 #include "app/app.h"
 #include "support/gl_window.h"
+#include "support/viewer_colours.h"
 #include "support/viewer_state.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,7 @@
 
 namespace {
 
-const Rgb background = {0.9f, 0.9f, 1.0f};
-const Rgb paleYellow = {0.8f, 0.8f, 0.5f};
-const Rgb white = {1, 1, 1};
-const Rgb black = {0, 0, 0};
-const Rgb yellow = {1, 1, 0};
-const Rgb grey = {0.5f, 0.5f, 0.5f};
+using namespace viewerColours;
 
 // Colours arrive as 8-bit channels: 0.5 and 0.9 fall between two codes.
 const float tolerance = 2.0f / 255;
