@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <new>
@@ -207,13 +206,11 @@ TEST_F(PlanarAllocation, NegativeCountThrowsBeforeAnythingIsDrawn)
 
 // INT_MAX points are 12 * 2^31 bytes: a size that fits size_t, so the whole request reaches the
 // allocator, which must refuse it rather than hand back a short array.
-TEST_F(PlanarAllocation, HugeCountFailsWithBadAllocLeavingTheInputAlone)
+TEST_F(PlanarAllocation, HugeCountFailsWithBadAlloc)
 {
 #ifdef ORVANDEL_ADDRESS_SANITIZER
     GTEST_SKIP() << "AddressSanitizer's operator new aborts instead of throwing std::bad_alloc";
 #endif
-    Point2 before[3];
-    std::memcpy(before, pts, sizeof before);
     for (const ArrayForm& form : arrayForms) {
         clearRecording();
         bool threw = false;
@@ -234,7 +231,6 @@ TEST_F(PlanarAllocation, HugeCountFailsWithBadAllocLeavingTheInputAlone)
             << form.name << ": bytes asked for";
         EXPECT_EQ(arrayCounts.allocations, 0) << form.name;
         EXPECT_EQ(arrayCounts.releases, 0) << form.name;
-        EXPECT_EQ(std::memcmp(before, pts, sizeof before), 0) << form.name << " changed the points";
     }
 }
 

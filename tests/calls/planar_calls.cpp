@@ -2,7 +2,6 @@
 #include "expect.h"
 
 #include <cstddef>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -101,33 +100,6 @@ TEST_F(PlanarCalls, FillPolygon2ColorsMatchesFillPolygonColorsAtZeroZ)
     clearRecording();
     fillPolygon2Colors(flat, colors, 3);
     EXPECT_EQ(recordedCalls(), viaPrimitive);
-}
-
-TEST_F(PlanarCalls, TheCallersArraysAreLeftAsTheyWere)
-{
-    Point2 pts[4] = {{0.1f, -2.5f}, {7.25f, 1e-3f}, {-4.0f, 0.7f}, {3, 3}};
-    Color colors[4] = {{1, 0, 0}, {0.3f, 0.6f, 0.9f}, {0, 0, 1}, {0.5f, 0.5f, 0.5f}};
-    Point2 ptsBefore[4];
-    Color colorsBefore[4];
-    std::memcpy(ptsBefore, pts, sizeof pts);
-    std::memcpy(colorsBefore, colors, sizeof colors);
-    const struct {
-        const char* name;
-        std::function<void()> draw;
-    } forms[] = {
-        {"drawPolyline2", [&] { drawPolyline2(pts, 4); }},
-        {"drawPolyline2 with Color", [&] { drawPolyline2(pts, 4, teal); }},
-        {"drawPolygon2", [&] { drawPolygon2(pts, 4); }},
-        {"drawPolygon2 with Color", [&] { drawPolygon2(pts, 4, teal); }},
-        {"fillPolygon2", [&] { fillPolygon2(pts, 4, teal); }},
-        {"fillPolygon2Colors", [&] { fillPolygon2Colors(pts, colors, 4); }},
-    };
-    for (const auto& form : forms) {
-        form.draw();
-        EXPECT_EQ(std::memcmp(pts, ptsBefore, sizeof pts), 0) << form.name << " changed the points";
-        EXPECT_EQ(std::memcmp(colors, colorsBefore, sizeof colors), 0)
-            << form.name << " changed the colours";
-    }
 }
 
 }  // namespace

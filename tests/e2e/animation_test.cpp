@@ -57,6 +57,8 @@ TEST_F(Face, RisesTurnsOnceAndDriftsOutOfTheWindowForGood)
         if (seen[i].offset > seen[peak].offset) peak = i;
     }
     EXPECT_GT(seen[0].offset, 0) << "the face starts right of centre";
+    // The turn comes on the frame after 55, the first offset past 50, and not before.
+    EXPECT_GE(seen[peak].offset, 55 - 1.5) << "the face rises until its offset passes 50";
     EXPECT_LE(seen[peak].offset, 55 + 1.5) << "the face turns once its offset passes 50";
     for (size_t i = 1; i <= peak; ++i)
         EXPECT_GE(seen[i].offset, seen[i - 1].offset - 1.5) << "rising, sighting " << i;

@@ -1,5 +1,7 @@
 #include "e2e/axes_view.h"
 
+#include "support/viewer_colours.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -225,9 +227,12 @@ std::vector<AxisSample> axisSamples(View view, int width, int height)
     return samples;
 }
 
-bool isFrameGrey(Rgb c) { return nearColor(c, {0.5f, 0.5f, 0.5f}, 0.04f); }
+bool isFrameGrey(Rgb c) { return nearColor(c, viewerColours::grey, viewerColours::tolerance); }
 
-bool isBackground(Rgb c) { return nearColor(c, {0.9f, 0.9f, 1.0f}, 0.04f); }
+bool isBackground(Rgb c)
+{
+    return nearColor(c, viewerColours::background, viewerColours::tolerance);
+}
 
 bool isFaceColour(Rgb c) { return !isBackground(c) && !isFrameGrey(c); }
 

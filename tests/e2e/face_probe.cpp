@@ -1,11 +1,16 @@
 #include "e2e/face_probe.h"
 
+#include "support/viewer_colours.h"
+
 #include <cmath>
 
 const double facePixelsPerUnit =
     320.0 / std::tan(20.0 * 3.14159265358979323846 / 180.0) / (4.0 / 3.0) / 700.0;
 
-bool isDiscColour(Rgb c) { return nearColor(c, {0.8f, 0.8f, 0.5f}, 0.04f); }
+bool isDiscColour(Rgb c)
+{
+    return nearColor(c, viewerColours::paleYellow, viewerColours::tolerance);
+}
 
 FaceSighting findFace(const PixelImage& image)
 {

@@ -14,9 +14,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// 8-bit channels: a colour lands within a code or two of its exact value.
-constexpr float tolerance = 0.04f;
-
 using namespace viewerColours;
 
 // A square of pixels round the point (x, y) of the plane z = 0, seen head-on.
@@ -58,6 +55,20 @@ const FaceProbe faceProbes[] = {
     {"right eye above its pupil", 75, 90, white},
     {"left pupil", -50, 25, black},
     {"right pupil", 70, 25, black},
+    // Each pupil reaches 50 above its centre and 18.3 either side at 20 below it (clear of the
+    // letter Z, which can lie over the face at 0 to 17 above); the eye's white lies beyond.
+    {"left pupil's top", -50, 44, black},
+    {"left eye over its pupil", -50, 57, white},
+    {"left pupil's left side", -65.5, -20, black},
+    {"left eye left of its pupil", -72.5, -20, white},
+    {"left pupil's right side", -34.5, -20, black},
+    {"left eye right of its pupil", -27.5, -20, white},
+    {"right pupil's top", 70, 44, black},
+    {"right eye over its pupil", 70, 57, white},
+    {"right pupil's left side", 54.5, -20, black},
+    {"right eye left of its pupil", 47.5, -20, white},
+    {"right pupil's right side", 85.5, -20, black},
+    {"right eye right of its pupil", 92.5, -20, white},
     {"mouth, upper left", -60, -70, yellow},
     {"mouth, lower right", 60, -125, yellow},
 };
@@ -105,6 +116,16 @@ TEST_F(FirstView, ShowsTheFaceInItsColoursBetweenTheTwoPortionsOfTheFrame)
         << "line across the mouth";
     EXPECT_TRUE(probeEveryColumn(crop(image, around(offset + 60, -95, 3)), black, tolerance))
         << "line across the mouth";
+    // The eyes' black outlines at their outer sides (every row of a short band holds them) and
+    // at their tops (every column); their bottoms lie under the mouth.
+    EXPECT_TRUE(probeEveryRow(crop(image, around(offset - 100, 15, 3)), black, tolerance))
+        << "left eye's outline, left side";
+    EXPECT_TRUE(probeEveryColumn(crop(image, around(offset - 55, 130, 3)), black, tolerance))
+        << "left eye's outline, top";
+    EXPECT_TRUE(probeEveryRow(crop(image, around(offset + 120, 15, 3)), black, tolerance))
+        << "right eye's outline, right side";
+    EXPECT_TRUE(probeEveryColumn(crop(image, around(offset + 75, 130, 3)), black, tolerance))
+        << "right eye's outline, top";
     // The disc's black outline, at 45 degrees up and left.
     EXPECT_GT(countColour(crop(image, around(offset - 141.4, 141.4, 4)), black), 2)
         << "disc outline";

@@ -66,10 +66,28 @@ const Region regions[] = {
     {"RightEyeAbovePupil", Probe::fill, pixelsOf(70, 90, 70, 100), white},
     {"LeftPupil", Probe::fill, pixelsOf(-52, -38, -30, 30), black},
     {"RightPupil", Probe::fill, pixelsOf(68, 82, -30, 30), black},
+    // Each pupil's full extent, 40 wide and 100 high, and the eye's white just beyond it.
+    {"LeftPupilTop", Probe::fill, pixelsOf(-49, -41, 42, 47), black},
+    {"LeftEyeOverLeftPupil", Probe::fill, pixelsOf(-49, -41, 54, 60), white},
+    {"LeftPupilLeftSide", Probe::fill, pixelsOf(-63, -60, -5, 5), black},
+    {"LeftEyeLeftOfLeftPupil", Probe::fill, pixelsOf(-70, -67, -5, 5), white},
+    {"LeftPupilRightSide", Probe::fill, pixelsOf(-30, -27, -5, 5), black},
+    {"LeftEyeRightOfLeftPupil", Probe::fill, pixelsOf(-23, -20, -5, 5), white},
+    {"RightPupilTop", Probe::fill, pixelsOf(71, 79, 42, 47), black},
+    {"RightEyeOverRightPupil", Probe::fill, pixelsOf(71, 79, 54, 60), white},
+    {"RightPupilLeftSide", Probe::fill, pixelsOf(57, 60, -5, 5), black},
+    {"RightEyeLeftOfRightPupil", Probe::fill, pixelsOf(50, 53, -5, 5), white},
+    {"RightPupilRightSide", Probe::fill, pixelsOf(90, 93, -5, 5), black},
+    {"RightEyeRightOfRightPupil", Probe::fill, pixelsOf(97, 100, -5, 5), white},
     {"MouthAboveLine", Probe::fill, pixelsOf(-35, 45, -80, -60), yellow},
     {"MouthBelowLine", Probe::fill, pixelsOf(-35, 45, -130, -110), yellow},
     // Lines: a band a few pixels across, every row or column of which must hold the colour.
     {"LineAcrossMouth", Probe::lineAlongX, pixelsOf(-100, 100, -98, -92), black},
+    // The eyes' black outlines at their outer sides and tops (their bottoms lie under the mouth).
+    {"LeftEyeOutlineLeft", Probe::lineAlongY, pixelsOf(-98, -92, 5, 25), black},
+    {"LeftEyeOutlineTop", Probe::lineAlongX, pixelsOf(-58, -42, 126, 134), black},
+    {"RightEyeOutlineRight", Probe::lineAlongY, pixelsOf(122, 128, 5, 25), black},
+    {"RightEyeOutlineTop", Probe::lineAlongX, pixelsOf(72, 88, 126, 134), black},
     {"YAxisAboveFace", Probe::lineAlongY, pixelsOf(-3, 3, 205, 215), grey},
     // The disc, at offset 5, reaches -195 on the x axis; at offset 0 it would cover -200 to -197.
     {"XAxisLeftOfFace", Probe::lineAlongX, pixelsOf(-215, -197, -3, 3), grey},

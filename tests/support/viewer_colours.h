@@ -5,6 +5,9 @@
 
 namespace viewerColours {
 
+// 8-bit channels: a colour the viewer draws lands within a code or two of its exact value.
+const float tolerance = 2.0f / 255;
+
 const Rgb background = {0.9f, 0.9f, 1.0f};  // the clear colour
 const Rgb paleYellow = {0.8f, 0.8f, 0.5f};  // the face's disc
 const Rgb white = {1, 1, 1};                // the eyes

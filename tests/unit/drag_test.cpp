@@ -233,7 +233,6 @@ TEST_F(Drag, DragArithmeticByHand)
 // afresh from the press point is back inside, not after undoing the excess.
 TEST_F(Drag, LimitsHoldAndReleaseOnTheWayBack)
 {
-    EXPECT_EQ(static_cast<double>(limit), 1.4137166738510132);
     const struct {
         int dx, dy;  // from the press point, in pixels
         float az, el;
@@ -252,6 +251,10 @@ TEST_F(Drag, LimitsHoldAndReleaseOnTheWayBack)
         EXPECT_EQ(azimuth, p.az) << "drag by (" << p.dx << ", " << p.dy << ")";
         EXPECT_EQ(elevation, p.el) << "drag by (" << p.dx << ", " << p.dy << ")";
     }
+    // Held at the float nearest 0.45 pi, not at a value rounded some other way.
+    onMotion(pixelX(10 - 1000), pixelY(-20 + 1000));
+    EXPECT_EQ(static_cast<double>(azimuth), 1.4137166738510132);
+    EXPECT_EQ(static_cast<double>(elevation), -1.4137166738510132);
 }
 
 TEST_F(Drag, LimitAppliesToCommittedPlusDrag)

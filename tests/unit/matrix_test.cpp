@@ -102,8 +102,6 @@ TEST(Matrix, RotationLayoutsAtAGeneralAngle)
 
 TEST(Matrix, QuarterTurnsAreRightHandedWithFloatCosine)
 {
-    EXPECT_NE(0.0f, cosHalfPi);
-    EXPECT_NEAR(-4.37e-8, cosHalfPi, 1e-10);
     // x to y, y to z, z to x; the vanishing component is the float cosine, not 0.
     expectVectorEq({cosHalfPi, 1, 0, 1}, transform(rotationZ(halfPi), {1, 0, 0, 1}));
     expectVectorEq({0, cosHalfPi, 1, 1}, transform(rotationX(halfPi), {0, 1, 0, 1}));
