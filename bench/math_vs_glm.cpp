@@ -1,9 +1,12 @@
 // The library's vector and matrix math against GLM doing the same work, in the same build.
 //
 // Each benchmark runs one operation over a batch of inputs (64 matrix products, 1024 of the
-// vector operations) and stores every result. GLM works on glm::mat4 and glm::vec4 holding the
-// same numbers; where the library reads only x, y and z (normalize, cross, dot) GLM works on the
-// vec3 part and the result gets w = 1, as the library's does.
+// vector operations) and stores every result. `transform` runs twice: with a different matrix
+// for every vector (the 64 matrices in turn), and with one matrix for the whole batch, the
+// common use (a drawing's placement, a turn about z and a shift, applied to all its points). GLM
+// works on glm::mat4 and glm::vec4 holding the same numbers; where the library reads only x, y and
+// z (normalize, cross, dot) GLM works on the vec3 part and the result gets w = 1, as the library's
+// does.
 //
 // `bench_math --paired [rounds]` times library and GLM side by side for the table (paired.h);
 // without it each is a Google Benchmark of its own.
@@ -12,7 +15,8 @@
 // in the same order the results must be identical; GLM's matrix-vector product adds its four
 // terms pairwise, (t0 + t1) + (t2 + t3), where transform adds them in a row, so there the
 // results may differ in the last bits, and the largest difference is printed (the inputs lie in
-// -2 to 2, so a sum of four terms is at most 16 in size).
+// -2 to 2, so a sum of four terms is at most 16 in size). The placement has a zero in every row
+// and w = 1 in every vector, which makes both orders of its sums the same.
 #include "math/vecmath.h"
 #include "paired.h"
 
@@ -74,6 +78,8 @@ Inputs makeInputs()
 }
 
 const Inputs inputs = makeInputs();
+const Matrix placement = multiply(translationMatrix(30.0f, -20.0f, 5.0f), rotationZ(0.5f));
+const glm::mat4 glmPlacement = toGlm(placement);
 
 // One batch of each operation, both ways; the results land in the arrays given.
 void multiplyLibrary(Matrix* out)
@@ -92,6 +98,17 @@ void transformLibrary(Vector* out)
 void transformGlm(glm::vec4* out)
 {
     for (int k = 0; k < vectorCount; ++k) out[k] = inputs.ga[k % matrixCount] * inputs.gu[k];
+}
+// The matrix is copied into a local, so that neither side reloads it after every store.
+void transformOneLibrary(Vector* out)
+{
+    const Matrix m = placement;
+    for (int k = 0; k < vectorCount; ++k) out[k] = transform(m, inputs.u[k]);
+}
+void transformOneGlm(glm::vec4* out)
+{
+    const glm::mat4 g = glmPlacement;
+    for (int k = 0; k < vectorCount; ++k) out[k] = g * inputs.gu[k];
 }
 void normalizeLibrary(Vector* out)
 {
@@ -187,6 +204,9 @@ const std::vector<PairedCase> cases = {
     {"transform",
      {"library", calls<Vector, transformLibrary>, 1},
      {"glm", calls<glm::vec4, transformGlm>, 1}},
+    {"transform_one",
+     {"library", calls<Vector, transformOneLibrary>, 1},
+     {"glm", calls<glm::vec4, transformOneGlm>, 1}},
     {"normalize",
      {"library", calls<Vector, normalizeLibrary>, 1},
      {"glm", calls<glm::vec4, normalizeGlm>, 1}},
@@ -198,6 +218,8 @@ BENCHMARK(run<Matrix, multiplyLibrary, matrixCount>)->Name("multiply/library");
 BENCHMARK(run<glm::mat4, multiplyGlm, matrixCount>)->Name("multiply/glm");
 BENCHMARK(run<Vector, transformLibrary, vectorCount>)->Name("transform/library");
 BENCHMARK(run<glm::vec4, transformGlm, vectorCount>)->Name("transform/glm");
+BENCHMARK(run<Vector, transformOneLibrary, vectorCount>)->Name("transform_one/library");
+BENCHMARK(run<glm::vec4, transformOneGlm, vectorCount>)->Name("transform_one/glm");
 BENCHMARK(run<Vector, normalizeLibrary, vectorCount>)->Name("normalize/library");
 BENCHMARK(run<glm::vec4, normalizeGlm, vectorCount>)->Name("normalize/glm");
 BENCHMARK(run<Vector, crossLibrary, vectorCount>)->Name("cross/library");
@@ -211,6 +233,7 @@ int main(int argc, char** argv)
         bool all = true;
         all &= compare("multiply", multiplyLibrary, multiplyGlm, matrixCount, 16);
         compare("transform", transformLibrary, transformGlm, vectorCount, 4);  // order differs
+        all &= compare("transform_one", transformOneLibrary, transformOneGlm, vectorCount, 4);
         all &= compare("normalize", normalizeLibrary, normalizeGlm, vectorCount, 4);
         all &= compare("cross", crossLibrary, crossGlm, vectorCount, 4);
         all &= compare("dot", dotLibrary, dotGlm, vectorCount, 1);

@@ -107,12 +107,13 @@ def math_rows(directory, rows, equality):
     runs = load_runs(directory, "math")
     if not runs:
         return
-    for op in ("multiply", "transform", "normalize", "cross", "dot"):
+    labels = {"transform": "transform, a matrix a vector", "transform_one": "transform, one matrix"}
+    for op in ("multiply", "transform", "transform_one", "normalize", "cross", "dot"):
         mid, low, high = ratio_over_runs(runs, op)
         lib = median([r[op + "/a"] for r in runs])
         glm = median([r[op + "/b"] for r in runs])
         same = equality.get(op, "?")
-        row(rows, "2 math", "%s (results: %s)" % (op, same), fmt_ns(lib), fmt_ns(glm) + " GLM",
+        row(rows, "2 math", "%s (results: %s)" % (labels.get(op, op), same), fmt_ns(lib), fmt_ns(glm) + " GLM",
             "%.3f" % mid, "%.3f-%.3f" % (low, high), "<= 1.0",
             "yes" if mid <= 1.0 else ("tie" if mid <= 1.01 and low <= 1.0 else "NO"))
 

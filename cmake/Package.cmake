@@ -1,8 +1,12 @@
-# The installable package: headers under include/orvandel/<folder>/, the libraries, and a CMake
-# package config, so that a drawing elsewhere needs only
+# The installable package: headers under include/orvandel/<folder>/, the libraries (static, or
+# shared with -DBUILD_SHARED_LIBS=ON), a CMake package config and a pkg-config file, so that a
+# drawing elsewhere needs only
 #   find_package(orvandel REQUIRED)
 #   target_link_libraries(my_drawing PRIVATE orvandel::draw orvandel::glut)
-# The same orvandel:: names exist in this build tree for add_subdirectory and FetchContent users.
+# or `g++ my_drawing.cpp $(pkg-config --cflags --libs orvandel)`. The same orvandel:: names exist
+# in this build tree for add_subdirectory and FetchContent users, and the build tree itself is a
+# package that find_package finds with orvandel_DIR=<build tree> (scripts/view builds one-file
+# drawings that way).
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -28,11 +32,28 @@ foreach(library IN LISTS orvandel_libraries)
   add_library(orvandel::${name} ALIAS ${library})
 endforeach()
 
-# Installed next to other libraries, the archives carry the project's name: liborvandel_draw.a.
-# (core and math are header-only and have no archive.)
+# Installed next to other libraries, the libraries carry the project's name: liborvandel_draw.a,
+# or liborvandel_draw.so with the SONAME liborvandel_draw.so.<major>.<minor> (before 1.0 a minor
+# version may break the interface, as the package's version file says). core and math are
+# header-only and have no library file.
 foreach(library draw mesh scene)
-  set_target_properties(${library} PROPERTIES OUTPUT_NAME orvandel_${library})
+  set_target_properties(${library} PROPERTIES OUTPUT_NAME orvandel_${library}
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
 endforeach()
+# Installed shared, the libraries find each other, and the viewer finds them, relative to where
+# they were installed, so that no LD_LIBRARY_PATH is needed under any prefix.
+if(BUILD_SHARED_LIBS)
+  if(APPLE)
+    set(orvandel_origin @loader_path)
+  else()
+    set(orvandel_origin $ORIGIN)
+  endif()
+  file(RELATIVE_PATH orvandel_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(draw mesh scene PROPERTIES INSTALL_RPATH ${orvandel_origin})
+  if(TARGET orvandel)
+    set_target_properties(orvandel PROPERTIES INSTALL_RPATH ${orvandel_origin}/${orvandel_bin_to_lib})
+  endif()
+endif()
 
 install(TARGETS ${orvandel_libraries} EXPORT orvandelTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -40,11 +61,19 @@ install(TARGETS ${orvandel_libraries} EXPORT orvandelTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS orvandel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-foreach(header core/core.h core/opengl.h core/glut.h math/vecmath.h math/vector.inl math/matrix.inl
-    draw/draw.h mesh/mesh.h scene/scene.h)
+# Installed, include/orvandel/ and include/ are both on the include path: the headers include
+# each other by folder, and a drawing includes them either way.
+set(orvandel_headers core/core.h core/opengl.h core/glut.h math/vecmath.h math/vector.inl
+  math/matrix.inl draw/draw.h mesh/mesh.h scene/scene.h)
+foreach(header IN LISTS orvandel_headers)
   get_filename_component(folder ${header} DIRECTORY)
   install(FILES ${PROJECT_SOURCE_DIR}/${header}
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvandel/${folder})
+  # In the build tree <orvandel/draw/draw.h> is a one-line header that includes the source's
+  # own file, so that the two forms are one file to #pragma once (no links, which not every
+  # file system has).
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/include/orvandel/${header}
+    CONTENT "#include \"${PROJECT_SOURCE_DIR}/${header}\"\n")
 endforeach()
 
 set(orvandel_config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/orvandel)
@@ -57,3 +86,28 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/orvandelConfigVersion.cma
 install(FILES ${PROJECT_BINARY_DIR}/orvandelConfig.cmake
   ${PROJECT_BINARY_DIR}/orvandelConfigVersion.cmake
   DESTINATION ${orvandel_config_dir})
+# The build tree's own targets beside the same config files.
+export(EXPORT orvandelTargets NAMESPACE orvandel:: FILE ${PROJECT_BINARY_DIR}/orvandelTargets.cmake)
+
+# pkg-config: the prefix is found from the file's own place, so that the file is right under
+# whatever prefix `cmake --install --prefix` is given. Installed shared, a program linked with
+# these flags finds the libraries through its RPATH, as one linked through the CMake package does.
+file(RELATIVE_PATH orvandel_pc_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" orvandel_pc_prefix "${orvandel_pc_prefix}")
+set(orvandel_pc_rpath "")
+if(BUILD_SHARED_LIBS)
+  set(orvandel_pc_rpath " -Wl,-rpath,\${libdir}")
+endif()
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/orvandel.pc @ONLY CONTENT [=[
+prefix=${pcfiledir}/@orvandel_pc_prefix@
+libdir=${prefix}/@CMAKE_INSTALL_LIBDIR@
+includedir=${prefix}/@CMAKE_INSTALL_INCLUDEDIR@
+
+Name: orvandel
+Description: Drawing and geometry library on OpenGL 1.x immediate mode, GLU and GLUT
+Version: @PROJECT_VERSION@
+Requires: glut glu gl
+Cflags: -I${includedir}/orvandel -I${includedir}
+Libs: -L${libdir}@orvandel_pc_rpath@ -lorvandel_scene -lorvandel_mesh -lorvandel_draw
+]=])
+install(FILES ${PROJECT_BINARY_DIR}/orvandel.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,7 +1,8 @@
 // Drawing library: colours, OpenGL immediate-mode primitives, shapes and planar forms.
 // Every operation draws in OpenGL's current colour unless it takes a Color, which it sets and
-// leaves current. Arrays are a pointer to the first element and a signed count; a count of zero
-// or less gives an empty begin/end pair.
+// leaves current. Arrays are a pointer to the first element and a signed count. A count of zero
+// gives an empty begin/end pair; so does a negative count, except in the planar array forms,
+// which throw for it and draw no vertex (see the planar forms below).
 #pragma once
 
 #include "core/core.h"
@@ -72,8 +73,10 @@ void fillEllipse(float x1, float y1, float x2, float y2, Color c);
 
 //------------------------------------------------------------------------------
 // Planar forms: two coordinates a point, drawn at z = 0
-// The array forms use one temporary array per call; a negative count makes its allocation
-// fail with std::bad_alloc, as does one too large for memory, and then no vertex is drawn.
+// The array forms use one temporary array per call. A negative count makes its allocation fail
+// with std::bad_array_new_length (g++) or std::bad_alloc (clang++, which asks for SIZE_MAX
+// bytes), one too large for memory with std::bad_alloc; std::bad_array_new_length derives from
+// std::bad_alloc, so catching std::bad_alloc catches every case. Then no vertex is drawn.
 //------------------------------------------------------------------------------
 
 // Draws one line segment.

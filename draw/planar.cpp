@@ -5,7 +5,8 @@
 namespace {
 
 // The points lifted to z = 0, in a temporary array of the call. A negative count makes new[]
-// throw a std::bad_alloc, so a short array is never handed on.
+// throw a std::bad_alloc (std::bad_array_new_length, where the compiler checks the count), so a
+// short array is never handed on.
 std::unique_ptr<Point[]> lift(const Point2* pts, int n)
 {
     std::unique_ptr<Point[]> tmp(new Point[n]);

@@ -14,6 +14,7 @@ PACKAGES=(g++ clang make cmake libgtest-dev libgmock-dev freeglut3-dev libglu1-m
           libclang-rt-14-dev  # sanitizer and libFuzzer runtimes of clang++
           clang-format clang-tidy)
 PACKAGES+=(libxtst-dev libxdamage-dev)  # end-to-end tests: XTest input, Damage frame reports
+PACKAGES+=(pkg-config libgl-dev)  # package tests: pkg-config, and gl.pc that orvandel.pc requires
 
 install_missing_packages() {
     local missing=()

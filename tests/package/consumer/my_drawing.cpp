@@ -1,15 +1,12 @@
 // A user's drawing against the library: it draws one frame with the drawing, mesh and scene
-// libraries, reads its own back buffer and exits 0 when the shapes are where it drew them.
-#include "draw/draw.h"
-#include "math/vecmath.h"
-#include "mesh/mesh.h"
-#include "scene/scene.h"
+// libraries, reads its own back buffer and exits 0 when the shapes are where it drew them. It
+// includes the headers both ways, under the project's name and by folder alone.
+#include <orvandel/core/glut.h>
+#include <orvandel/draw/draw.h>
+#include <orvandel/mesh/mesh.h>
 
-#ifdef __APPLE__
-#include <GLUT/glut.h>
-#else
-#include <GL/glut.h>
-#endif
+#include "math/vecmath.h"
+#include "scene/scene.h"
 
 #include <cmath>
 #include <cstdio>
