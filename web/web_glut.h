@@ -1,0 +1,24 @@
+// The web layer's part of GLUT: bitmap text, which Emscripten's GLUT lacks, and the window
+// title, which becomes the page's title. core/glut.h includes this header in the web build only.
+#pragma once
+
+#include "web/web_gl.h"
+
+#include <GL/glut.h>
+
+// Creates the window (the page's canvas) and titles the page.
+int webCreateWindow(const char* title);
+// Draws one character at the raster position and moves the position on by its advance. Every
+// font is drawn in the glyphs of GLUT_BITMAP_HELVETICA_10.
+void webBitmapCharacter(void* font, int character);
+// The advance of one character in pixels.
+int webBitmapWidth(void* font, int character);
+// The advance of a string in pixels.
+int webBitmapLength(void* font, const unsigned char* text);
+
+#ifndef ORVANDEL_WEB_LAYER
+#define glutCreateWindow webCreateWindow
+#define glutBitmapCharacter webBitmapCharacter
+#define glutBitmapWidth webBitmapWidth
+#define glutBitmapLength webBitmapLength
+#endif

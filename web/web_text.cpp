@@ -1,0 +1,151 @@
+// Bitmap text and the window title of the web layer; see web/web_glut.h.
+#define ORVANDEL_WEB_LAYER
+#include "web/web_glut.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+
+// GLUT's font handles are the addresses of these; Emscripten's GLUT defines none of them.
+void* glutStrokeRoman = nullptr;
+void* glutStrokeMonoRoman = nullptr;
+void* glutBitmap9By15 = nullptr;
+void* glutBitmap8By13 = nullptr;
+void* glutBitmapTimesRoman10 = nullptr;
+void* glutBitmapTimesRoman24 = nullptr;
+void* glutBitmapHelvetica10 = nullptr;
+void* glutBitmapHelvetica12 = nullptr;
+void* glutBitmapHelvetica18 = nullptr;
+
+namespace {
+
+struct Glyph {
+    int advance;
+    unsigned short rows[16];  // from 4 below the raster position upwards; bit i is pixel x + i
+};
+
+const Glyph glyphs[] = {
+#include "web/helvetica10.inc"
+};
+const int firstGlyph = 32;
+const int glyphCount = sizeof glyphs / sizeof glyphs[0];
+const int lowestRow = -4;
+
+// The raster position in window pixels, whether it lies in view, and its colour.
+double rasterX = 0;
+double rasterY = 0;
+bool rasterValid = true;
+GLfloat rasterColour[4] = {1, 1, 1, 1};
+
+const Glyph* glyphFor(int character)
+{
+    const int index = character - firstGlyph;
+    return index >= 0 && index < glyphCount ? &glyphs[index] : nullptr;
+}
+
+}  // namespace
+
+void webRasterPos3f(GLfloat x, GLfloat y, GLfloat z)
+{
+    GLfloat modelView[16], projection[16];
+    GLint viewport[4];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const double object[4] = {x, y, z, 1};
+    double eye[4], clip[4];
+    for (int row = 0; row < 4; ++row)
+        eye[row] = modelView[row] * object[0] + modelView[4 + row] * object[1] +
+                   modelView[8 + row] * object[2] + modelView[12 + row] * object[3];
+    for (int row = 0; row < 4; ++row)
+        clip[row] = projection[row] * eye[0] + projection[4 + row] * eye[1] +
+                    projection[8 + row] * eye[2] + projection[12 + row] * eye[3];
+    // As in GL, a position outside the view volume draws no text.
+    rasterValid = clip[3] > 0;
+    for (int i = 0; i < 3; ++i) rasterValid = rasterValid && std::fabs(clip[i]) <= clip[3];
+    if (rasterValid) {
+        rasterX = viewport[0] + (clip[0] / clip[3] + 1) * viewport[2] / 2;
+        rasterY = viewport[1] + (clip[1] / clip[3] + 1) * viewport[3] / 2;
+    }
+    const GLfloat* colour = webCurrentColour();
+    for (int i = 0; i < 4; ++i) rasterColour[i] = colour[i];
+}
+
+void webRasterPos2f(GLfloat x, GLfloat y) { webRasterPos3f(x, y, 0); }
+
+int webCreateWindow(const char* title)
+{
+    const int window = glutCreateWindow(title);
+    emscripten_set_window_title(title);
+    return window;
+}
+
+void webBitmapCharacter(void* /*font*/, int character)
+{
+    const Glyph* glyph = glyphFor(character);
+    if (glyph == nullptr || !rasterValid) return;
+    bool blank = true;
+    for (unsigned short bits : glyph->rows) blank = blank && bits == 0;
+    if (blank) {
+        rasterX += glyph->advance;
+        return;
+    }
+    const int left = static_cast<int>(std::floor(rasterX));
+    const int bottom = static_cast<int>(std::floor(rasterY));
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+
+    // Each run of set pixels in a row becomes a rectangle of two triangles in window pixels.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBegin(GL_TRIANGLES);
+    for (int row = 0; row < 16; ++row) {
+        const unsigned bits = glyph->rows[row];
+        for (int i = 0; i < 16;) {
+            if ((bits & (1u << i)) == 0) {
+                ++i;
+                continue;
+            }
+            int end = i;
+            while (end < 16 && (bits & (1u << end)) != 0) ++end;
+            const auto x0 = static_cast<GLfloat>(left + i);
+            const auto x1 = static_cast<GLfloat>(left + end);
+            const auto y0 = static_cast<GLfloat>(bottom + lowestRow + row);
+            const GLfloat y1 = y0 + 1;
+            const GLfloat corners[6][2] = {{x0, y0}, {x1, y0}, {x1, y1},
+                                           {x0, y0}, {x1, y1}, {x0, y1}};
+            for (const auto& corner : corners) {
+                glColor4f(rasterColour[0] + 0.5f / 255, rasterColour[1] + 0.5f / 255,
+                          rasterColour[2] + 0.5f / 255, rasterColour[3]);
+                glVertex3f(corner[0], corner[1], 0);
+            }
+            i = end;
+        }
+    }
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(static_cast<GLenum>(mode));
+    rasterX += glyph->advance;
+}
+
+int webBitmapWidth(void* /*font*/, int character)
+{
+    const Glyph* glyph = glyphFor(character);
+    return glyph != nullptr ? glyph->advance : 0;
+}
+
+int webBitmapLength(void* font, const unsigned char* text)
+{
+    int length = 0;
+    for (const unsigned char* c = text; *c != '\0'; ++c) length += webBitmapWidth(font, *c);
+    return length;
+}
