@@ -16,7 +16,7 @@ if(ORVANDEL_NODE_MODULES)
   set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${ORVANDEL_NODE_MODULES})
 endif()
 
-add_library(web_gl STATIC ${CMAKE_CURRENT_LIST_DIR}/web_gl.cpp ${CMAKE_CURRENT_LIST_DIR}/web_text.cpp)
+add_library(web_gl STATIC ${CMAKE_CURRENT_LIST_DIR}/web_gl.cpp ${CMAKE_CURRENT_LIST_DIR}/web_glut.cpp)
 target_include_directories(web_gl PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_options(web_gl INTERFACE -sLEGACY_GL_EMULATION=1 -sALLOW_MEMORY_GROWTH=1)
 

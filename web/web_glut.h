@@ -1,5 +1,6 @@
-// The web layer's part of GLUT: bitmap text, which Emscripten's GLUT lacks, and the window
-// title, which becomes the page's title. core/glut.h includes this header in the web build only.
+// The web layer's part of GLUT: bitmap text, which Emscripten's GLUT lacks; the window title,
+// which becomes the page's title; and the motion callback, which Emscripten's GLUT calls with
+// the position before the move. core/glut.h includes this header in the web build only.
 #pragma once
 
 #include "web/web_gl.h"
@@ -8,6 +9,8 @@
 
 // Creates the window (the page's canvas) and titles the page.
 int webCreateWindow(const char* title);
+// Registers the motion callback, to be called with the pointer's position after each move.
+void webMotionFunc(void (*callback)(int x, int y));
 // Draws one character at the raster position and moves the position on by its advance. Every
 // font is drawn in the glyphs of GLUT_BITMAP_HELVETICA_10.
 void webBitmapCharacter(void* font, int character);
@@ -18,6 +21,7 @@ int webBitmapLength(void* font, const unsigned char* text);
 
 #ifndef ORVANDEL_WEB_LAYER
 #define glutCreateWindow webCreateWindow
+#define glutMotionFunc webMotionFunc
 #define glutBitmapCharacter webBitmapCharacter
 #define glutBitmapWidth webBitmapWidth
 #define glutBitmapLength webBitmapLength

@@ -1,4 +1,4 @@
-// Bitmap text and the window title of the web layer; see web/web_glut.h.
+// Bitmap text, the window title and pointer motion of the web layer; see web/web_glut.h.
 #define ORVANDEL_WEB_LAYER
 #include "web/web_glut.h"
 
@@ -36,6 +36,17 @@ double rasterX = 0;
 double rasterY = 0;
 bool rasterValid = true;
 GLfloat rasterColour[4] = {1, 1, 1, 1};
+
+void (*motionCallback)(int, int) = nullptr;
+
+// Emscripten's GLUT hands the motion callback the pointer's position before the move; the
+// position after it is the browser's latest, in canvas pixels.
+void motionWithPosition(int /*before*/, int /*beforeY*/)
+{
+    const int x = EM_ASM_INT({ return Browser.mouseX; }, 0);
+    const int y = EM_ASM_INT({ return Browser.mouseY; }, 0);
+    if (motionCallback != nullptr) motionCallback(x, y);
+}
 
 const Glyph* glyphFor(int character)
 {
@@ -80,6 +91,12 @@ int webCreateWindow(const char* title)
     return window;
 }
 
+void webMotionFunc(void (*callback)(int x, int y))
+{
+    motionCallback = callback;
+    glutMotionFunc(callback != nullptr ? motionWithPosition : nullptr);
+}
+
 void webBitmapCharacter(void* /*font*/, int character)
 {
     const Glyph* glyph = glyphFor(character);
@@ -90,8 +107,9 @@ void webBitmapCharacter(void* /*font*/, int character)
         rasterX += glyph->advance;
         return;
     }
-    const int left = static_cast<int>(std::floor(rasterX));
-    const int bottom = static_cast<int>(std::floor(rasterY));
+    // Rounded, as the desktop's GL places bitmaps.
+    const int left = static_cast<int>(std::floor(rasterX + 0.5));
+    const int bottom = static_cast<int>(std::floor(rasterY + 0.5));
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     GLint mode = GL_MODELVIEW;
