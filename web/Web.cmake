@@ -9,9 +9,10 @@
 
 # Emscripten's JavaScript optimiser needs the acorn module; where the node on the PATH is not
 # the system's, it finds it only through NODE_PATH.
+# (The host's folders, outside the toolchain's search root.)
 find_path(ORVANDEL_NODE_MODULES acorn/package.json
   PATHS /usr/share/nodejs /usr/lib/nodejs /usr/lib/node_modules /usr/local/lib/node_modules
-  NO_DEFAULT_PATH)
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(ORVANDEL_NODE_MODULES)
   set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${ORVANDEL_NODE_MODULES})
 endif()
