@@ -66,6 +66,8 @@ async function assertCanvasAlone(page, width, height) {
 }
 
 const record = (page) => page.evaluate(() => JSON.parse(JSON.stringify(window.__orvandel)));
+// Frames drawn outside the timer's ticks: the first paint, and one for each motion event.
+const inputFrames = async (page) => (await record(page)).frames.filter((f) => !f.timer).length;
 
 // Waits until the face has left the view, taking a screenshot every 100 ms.
 async function faceGone(page) {
@@ -110,6 +112,21 @@ describe('the viewer page', () => {
     assertChecked(['first', await shot(page, 640, 480, 'first')], 'first frames');
   });
 
+  it('moves the face towards -x for good once it has turned', async () => {
+    // By now the face has turned (after eleven frames); it moves 5 units a frame.
+    const offsets = [];
+    for (let i = 0; i < 3; i += 1) {
+      const { ok, output } = check(checker, ['offset', await shot(page, 640, 480, 'drift')]);
+      assert.ok(ok, output);
+      offsets.push({ at: Date.now(), offset: Number(output) });
+      await sleep(150);
+    }
+    for (let i = 1; i < offsets.length; i += 1) {
+      assert.ok(offsets[i].offset < offsets[i - 1].offset - 4,
+        `the face did not move towards -x: offsets ${offsets.map((o) => o.offset.toFixed(1)).join(', ')}`);
+    }
+  });
+
   it('draws one frame a timer tick, re-armed 20 ms after the frame, and asks for no redisplay', async () => {
     await sleep(1000);
     const { timers, animationFrames, frames } = await record(page);
@@ -129,13 +146,11 @@ describe('the viewer page', () => {
 
   it('turns the view by 0.003 rad a pixel while the left button drags, and keeps it after the release', async () => {
     await assertView(page, [], 'before any drag');
-    const before = (await record(page)).frames.length;
     await page.mouse.move(200, 300);
     await page.mouse.down({ button: 'left' });
+    const pressed = await inputFrames(page);
     await page.mouse.move(300, 300);
-    const during = await record(page);
-    assert.ok(during.frames.length > before, 'the motion drew no frame');
-    assert.ok(!during.frames[during.frames.length - 1].timer, 'the last frame came from a timer, not the motion');
+    assert.equal(await inputFrames(page), pressed + 1, 'frames drawn for one motion event');
     assertChecked(['view', await shot(page, 640, 480, 'held'), '100', '0'], 'button held at the end of the drag');
     await page.mouse.up({ button: 'left' });
     await sleep(300);
@@ -152,6 +167,7 @@ describe('the viewer page', () => {
 
   it('changes nothing for clicks, other buttons and keys', async () => {
     const committed = [[100, 0], [-80, 90]];
+    const framesBefore = await inputFrames(page);
     await page.mouse.move(100, 400);
     for (const button of ['left', 'left', 'middle', 'right']) {
       await page.mouse.down({ button });
@@ -163,6 +179,7 @@ describe('the viewer page', () => {
       await page.keyboard.press(key);
     }
     await sleep(300);
+    assert.equal(await inputFrames(page), framesBefore, 'frames drawn for clicks and keys');
     await assertView(page, committed, 'after the clicks and keys');
     const { animationFrames } = await record(page);
     assert.equal(animationFrames, 1, 'input asked for a redisplay');

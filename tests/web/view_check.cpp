@@ -2,6 +2,7 @@
 // the end-to-end tests' camera model and pixel probes. Images are binary PPM files (P6).
 //
 //   web_view_check faceless IMAGE                 no pixel of the face's colours is in view
+//   web_view_check offset IMAGE                   prints the face's offset along x, head-on
 //   web_view_check first IMAGE                    the viewer's first frames: the face in its
 //                                                 colours, the background, the frame around it
 //   web_view_check view IMAGE [DX DY]...          the reference frame as seen after left drags
@@ -168,6 +169,17 @@ int first(const PixelImage& image)
     return failures == 0 ? 0 : 1;
 }
 
+int offset(const PixelImage& image)
+{
+    const FaceSighting face = findFace(image);
+    if (!face.found || face.right >= image.rect.width - 1) {
+        std::cout << "the disc's right edge is not in view\n";
+        return 1;
+    }
+    std::cout << offsetFromRightEdge(face) << "\n";
+    return 0;
+}
+
 int view(const PixelImage& image, int argc, char** argv)
 {
     View expected = {0, 0};
@@ -330,8 +342,9 @@ int meshes(const PixelImage& web, const PixelImage& desktop)
 
 int usage()
 {
-    std::cerr << "usage: web_view_check faceless|first IMAGE | view IMAGE [DX DY]... | gallery "
-                 "WEB DESKTOP TILES | meshes WEB DESKTOP\n";
+    std::cerr
+        << "usage: web_view_check faceless|first|offset IMAGE | view IMAGE [DX DY]... | gallery "
+           "WEB DESKTOP TILES | meshes WEB DESKTOP\n";
     return 2;
 }
 
@@ -348,6 +361,7 @@ int main(int argc, char** argv)
     }
     if (command == "faceless") return faceless(image);
     if (command == "first") return first(image);
+    if (command == "offset") return offset(image);
     if (command == "view") return view(image, argc - 3, argv + 3);
     if (argc < 4 || !readPpm(argv[3], desktop)) return usage();
     if (command == "gallery" && argc == 5) return gallery(image, desktop, std::atoi(argv[4]));
