@@ -10,10 +10,11 @@ WEB_NODE_MODULES=$WEB_BUILD_DIR/npm/node_modules
 # web_prepare [BUILD_TYPE]
 web_prepare() {
     local build_type=${1:-Release}
-    # Emscripten and Chromium; npm unless the node installed brings its own.
-    PACKAGES=(emscripten chromium)
+    # The build's packages, and Emscripten and Chromium; npm unless the node installed brings
+    # its own.
+    PACKAGES+=(emscripten chromium)
     command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
-    install_missing_packages || true
+    install_missing_packages || echo "web: installing packages failed" >&2
     local missing=()
     command -v emcmake >/dev/null 2>&1 || missing+=("emcmake (package emscripten)")
     [ -x "$CHROMIUM" ] || missing+=("$CHROMIUM (package chromium)")
