@@ -167,8 +167,12 @@ void webEnd()
         glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
         normalMatrix(modelView, normals);
     }
-    // The filled forms are convex: the fan covers the same pixels as the polygon.
-    glBegin(currentMode == GL_POLYGON ? GL_TRIANGLE_FAN : currentMode);
+    // The filled forms are convex: the fan covers the same pixels as the polygon. A quad strip
+    // is the triangle strip of the same vertices; the emulation has neither.
+    GLenum mode = currentMode;
+    if (mode == GL_POLYGON) mode = GL_TRIANGLE_FAN;
+    if (mode == GL_QUAD_STRIP) mode = GL_TRIANGLE_STRIP;
+    glBegin(mode);
     for (const Vertex& v : collected) {
         if (lighting) {
             GLfloat lit[4];

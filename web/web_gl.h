@@ -47,7 +47,49 @@ void webRasterPos2f(GLfloat x, GLfloat y);
 // The current colour, red, green, blue and alpha.
 const GLfloat* webCurrentColour();
 
+// The other common forms of the calls above, for drawings that use them.
+inline void webVertex2i(GLint x, GLint y)
+{
+    webVertex2f(static_cast<GLfloat>(x), static_cast<GLfloat>(y));
+}
+inline void webVertex2d(GLdouble x, GLdouble y)
+{
+    webVertex2f(static_cast<GLfloat>(x), static_cast<GLfloat>(y));
+}
+inline void webVertex3d(GLdouble x, GLdouble y, GLdouble z)
+{
+    webVertex3f(static_cast<GLfloat>(x), static_cast<GLfloat>(y), static_cast<GLfloat>(z));
+}
+inline void webVertex2fv(const GLfloat* v) { webVertex2f(v[0], v[1]); }
+inline void webVertex3fv(const GLfloat* v) { webVertex3f(v[0], v[1], v[2]); }
+inline void webColor3fv(const GLfloat* c) { webColor3f(c[0], c[1], c[2]); }
+inline void webColor4fv(const GLfloat* c) { webColor4f(c[0], c[1], c[2], c[3]); }
+inline void webColor3d(GLdouble r, GLdouble g, GLdouble b)
+{
+    webColor3f(static_cast<GLfloat>(r), static_cast<GLfloat>(g), static_cast<GLfloat>(b));
+}
+inline void webColor3ub(GLubyte r, GLubyte g, GLubyte b)
+{
+    webColor3f(r / 255.0f, g / 255.0f, b / 255.0f);
+}
+inline void webNormal3fv(const GLfloat* n) { webNormal3f(n[0], n[1], n[2]); }
+inline void webRasterPos2i(GLint x, GLint y)
+{
+    webRasterPos2f(static_cast<GLfloat>(x), static_cast<GLfloat>(y));
+}
+
 #ifndef ORVANDEL_WEB_LAYER
+#define glVertex2i webVertex2i
+#define glVertex2d webVertex2d
+#define glVertex3d webVertex3d
+#define glVertex2fv webVertex2fv
+#define glVertex3fv webVertex3fv
+#define glColor3fv webColor3fv
+#define glColor4fv webColor4fv
+#define glColor3d webColor3d
+#define glColor3ub webColor3ub
+#define glNormal3fv webNormal3fv
+#define glRasterPos2i webRasterPos2i
 #define glBegin webBegin
 #define glEnd webEnd
 #define glVertex3f webVertex3f
