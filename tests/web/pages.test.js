@@ -185,6 +185,32 @@ describe('the viewer page', () => {
     assert.equal(animationFrames, 1, 'input asked for a redisplay');
   });
 
+  it('latches the keys the desktop latches, one at a time', async () => {
+    const take = () => page.evaluate(() => Module.__Z11takeLastKeyv());
+    await take();
+    assert.equal(await take(), -1, 'the latch straight after a take');
+    const press = async (key, modifier) => {
+      if (modifier) await page.keyboard.down(modifier);
+      await page.keyboard.press(key);
+      if (modifier) await page.keyboard.up(modifier);
+    };
+    // [key, modifier, code latched or -1]
+    const keys = [
+      ['KeyA', null, 97], ['KeyA', 'Shift', 65], ['Digit1', 'Shift', 33], ['KeyA', 'Control', 1],
+      ['Space', null, 32], ['Enter', null, 13], ['Tab', null, 9], ['Escape', null, 27],
+      ['Backspace', null, 8], ['Delete', null, 127],
+      ['ArrowLeft', null, -1], ['F1', null, -1], ['Shift', null, -1],
+    ];
+    for (const [key, modifier, code] of keys) {
+      await press(key, modifier);
+      assert.equal(await take(), code, `${modifier ? `${modifier}+` : ''}${key}`);
+    }
+    await press('KeyX');
+    await press('KeyY');
+    assert.equal(await take(), 121, 'two keys between takes: the later one');
+    assert.equal(await take(), -1, 'and the latch is empty after it');
+  });
+
   it('holds an angle at 0.45 pi beyond the limit until the pointer is back within it', async () => {
     const committed = [[100, 0], [-80, 90]];
     await page.mouse.move(10, 250);
