@@ -31,7 +31,8 @@ void webNormal3f(GLfloat x, GLfloat y, GLfloat z);
 void webEnable(GLenum cap);
 // Disables a capability, as webEnable enables it.
 void webDisable(GLenum cap);
-// Sets a light's ambient, diffuse or specular colour, or its position (through the model-view).
+// Sets a light's ambient or diffuse colour, or its position (through the model-view); the rest
+// of a light's settings have no effect.
 void webLightfv(GLenum light, GLenum pname, const GLfloat* params);
 // Sets the light model's ambient colour.
 void webLightModelfv(GLenum pname, const GLfloat* params);
