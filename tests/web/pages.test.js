@@ -229,6 +229,35 @@ describe('the viewer page', () => {
   it('logs no error', () => { assert.deepEqual(errors, []); });
 });
 
+describe('the viewer page, dragged with another button', () => {
+  let page;
+  let errors;
+  before(async () => {
+    ({ page, errors } = await openPage(chrome.browser, `${base}/orvandel.html`, 640, 480));
+  });
+  after(async () => { await page.close(); });
+
+  it('turns the view until the next left press, measured from the centre before any press', async () => {
+    await assertView(page, [], 'at start');
+    // No left press yet: the press point is the centre pixel (320, 239).
+    await page.mouse.move(400, 200);
+    await page.mouse.down({ button: 'right' });
+    await page.mouse.move(450, 230);
+    await page.mouse.up({ button: 'right' });
+    await sleep(300);
+    await assertView(page, [[130, -9]], 'after a right-button drag');
+    // The first frame after a left press brings the committed view back; the release then
+    // commits that. (A release before that frame would commit the turned view.)
+    await page.mouse.move(100, 100);
+    await page.mouse.down({ button: 'left' });
+    await assertView(page, [], 'left button held');
+    await page.mouse.up({ button: 'left' });
+    await sleep(300);
+    await assertView(page, [], 'after the left release');
+    assert.deepEqual(errors, []);
+  });
+});
+
 // A desktop example's window, taken on a private Xvfb as a PPM file.
 function desktopShot(program, name) {
   const file = path.join(out, `desktop-${name}.ppm`);
