@@ -5,10 +5,12 @@ Usage: table.py RESULTS_DIR
 
 RESULTS_DIR holds what scripts/bench wrote: gl-N.txt and math-N.txt (the --paired output of
 bench_gl and bench_math, one file per run), streams.txt, equality.txt, frames.bin (the swap timer's log),
-pacing.txt (warm-up and measured seconds), frames.callgrind and frames.count, machine.txt.
+pacing.txt (warm-up and measured seconds), web-pacing.json (bench/web_pacing.js: the viewer's page
+in headless Chromium), frames.callgrind and frames.count, machine.txt.
 Only the standard library is used.
 """
 
+import json
 import re
 import statistics
 import struct
@@ -160,6 +162,35 @@ def pacing_rows(directory, rows):
         "%.2f-%.2f ms" % (min(gaps), max(gaps)), "", "")
 
 
+def web_pacing_rows(directory, rows):
+    """The viewer's page in the browser, measured as the desktop's window: timer ticks a second
+    against 1000 / (20 + draw time), and the draw time (the tick's callback: the frame drawn and
+    handed to WebGL, then the re-arming) against the 20 ms period."""
+    log = directory / "web-pacing.json"
+    if not log.exists():
+        return
+    data = json.loads(log.read_text())
+    ticks = data["ticks"]
+    start = ticks[0]["firedAt"] + data["warmup"] * 1000
+    window = [t for t in ticks if start <= t["firedAt"] <= start + data["seconds"] * 1000]
+    span = (window[-1]["firedAt"] - window[0]["firedAt"]) / 1000
+    fps = (len(window) - 1) / span
+    draws = [t["drawMs"] for t in window]
+    mean_draw = statistics.mean(draws)
+    limit = 1000.0 / (PERIOD_MS + mean_draw)
+    row(rows, "3w browser", "timer frames/s over %.1f s (%d frames)" % (span, len(window)), "%.2f/s" % fps,
+        "%.2f/s limit" % limit, "%.3f" % (fps / limit), "", ">= 0.98", "yes" if fps / limit >= 0.98 else "NO")
+    med = median(draws)
+    p95 = sorted(draws)[int(0.95 * (len(draws) - 1))]
+    row(rows, "3w browser", "draw time, timer callback (median; mean %.2f, p95 %.2f ms)" % (mean_draw, p95),
+        "%.2f ms" % med, "20 ms period", "%.3f" % (med / PERIOD_MS), "", "<= 0.10",
+        "yes" if med / PERIOD_MS <= 0.10 else "NO")
+    gaps = [b["firedAt"] - a["firedAt"] - a["drawMs"] for a, b in zip(window, window[1:])]
+    row(rows, "3w browser", "callback end to next tick, the timer's wait (median; mean %.2f ms)" % statistics.mean(gaps),
+        "%.2f ms" % median(gaps), "20 ms", "%.3f" % (median(gaps) / PERIOD_MS),
+        "%.2f-%.2f ms" % (min(gaps), max(gaps)), "", "")
+
+
 def callgrind_costs(path):
     """Total instructions, and the inclusive instructions of every call, caller -> callee."""
     names = {}
@@ -237,6 +268,7 @@ def main():
     gl_rows(directory, rows)
     math_rows(directory, rows, read_equality(directory / "equality.txt"))
     pacing_rows(directory, rows)
+    web_pacing_rows(directory, rows)
     callgrind_rows(directory, rows)
 
     header = ("part", "measure", "ours", "against", "ratio", "spread", "target", "met")

@@ -1,0 +1,370 @@
+// Checks of screenshots of the web pages, for the browser tests (tests/web/pages.test.js), with
+// the end-to-end tests' camera model and pixel probes. Images are binary PPM files (P6).
+//
+//   web_view_check faceless IMAGE                 no pixel of the face's colours is in view
+//   web_view_check offset IMAGE                   prints the face's offset along x, head-on
+//   web_view_check first IMAGE                    the viewer's first frames: the face in its
+//                                                 colours, the background, the frame around it
+//   web_view_check view IMAGE [DX DY]...          the reference frame as seen after left drags
+//                                                 of (DX, DY) window pixels, one after another
+//   web_view_check gallery WEB DESKTOP TILES      every tile and label of the gallery as on
+//                                                 the desktop
+//   web_view_check meshes WEB DESKTOP             the lit meshes' intensities as on the desktop
+//
+// Exits 0 when the check holds; otherwise says what it saw and exits 1.
+#include "e2e/axes_view.h"
+#include "e2e/face_probe.h"
+#include "e2e/viewer_test.h"
+#include "support/viewer_colours.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace {
+
+using namespace viewerColours;
+
+// 8-bit channels: a colour lands within a code or two of its exact value.
+constexpr float tolerance = 0.04f;
+
+bool readPpm(const char* path, PixelImage& image)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    // One byte a sample up to 255, two (most significant first) above.
+    if (!in || magic != "P6" || (maximum != 255 && maximum != 65535) || width <= 0 || height <= 0)
+        return false;
+    const size_t sampleBytes = maximum == 255 ? 1 : 2;
+    std::string bytes(static_cast<size_t>(width) * static_cast<size_t>(height) * 3 * sampleBytes,
+                      '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in) return false;
+    auto sample = [&bytes, sampleBytes, maximum](size_t i) {
+        unsigned value = 0;
+        for (size_t k = 0; k < sampleBytes; ++k)
+            value = value * 256 + static_cast<unsigned char>(bytes[i * sampleBytes + k]);
+        return static_cast<float>(value) / static_cast<float>(maximum);
+    };
+    image.rect = {0, 0, width, height};
+    image.pixels.clear();
+    for (size_t i = 0; i < bytes.size() / sampleBytes; i += 3)
+        image.pixels.push_back({sample(i), sample(i + 1), sample(i + 2)});
+    return true;
+}
+
+PixelImage crop(const PixelImage& image, PixelRect r)
+{
+    PixelImage part{r, {}};
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) part.pixels.push_back(image.at(x, y));
+    return part;
+}
+
+int report(const ::testing::AssertionResult& result, const char* what)
+{
+    if (result) return 0;
+    std::cout << what << ": " << result.message() << "\n";
+    return 1;
+}
+
+int faceless(const PixelImage& image)
+{
+    const int face = countPixels(image, isFaceColour);
+    if (face == 0) return 0;
+    std::cout << face << " pixels of face colours in view\n";
+    return 1;
+}
+
+PixelRect around(double x, double y, int half)
+{
+    int px = 0, py = 0;
+    planePixel(x, y, &px, &py);
+    return {px - half, py - half, 2 * half + 1, 2 * half + 1};
+}
+
+// The first frames, head-on, the face in view: its shapes in their colours, the clear colour
+// around it, and the frame's first portion wherever the disc leaves it uncovered.
+int first(const PixelImage& image)
+{
+    if (image.rect.width != 640 || image.rect.height != 480) {
+        std::cout << "the canvas is " << image.rect.width << "x" << image.rect.height
+                  << ", not 640x480\n";
+        return 1;
+    }
+    const FaceSighting face = findFace(image);
+    if (!face.found) {
+        std::cout << "no pixel of the disc's pale yellow\n";
+        return 1;
+    }
+    int failures = 0;
+    const double offset = offsetFromRightEdge(face);
+    auto near = [&failures](double seen, double expected, double slack, const char* what) {
+        if (std::fabs(seen - expected) <= slack) return;
+        std::cout << what << ": " << seen << ", expected " << expected << " +/- " << slack << "\n";
+        ++failures;
+    };
+    near(face.bottom - face.top + 1, 400 * facePixelsPerUnit, 4, "disc height");
+    near((face.top + face.bottom + 1) / 2.0, 240, 2, "disc centre row");
+    if (face.left > 0 && face.right < 639)
+        near(face.right - face.left + 1, 400 * facePixelsPerUnit, 4, "disc width");
+
+    struct Probe {
+        const char* what;
+        double x, y;
+        Rgb colour;
+    };
+    const Probe probes[] = {
+        {"disc above the eyes", 0, 170, paleYellow},
+        {"left eye above its pupil", -55, 90, white},
+        {"right eye above its pupil", 75, 90, white},
+        {"left pupil", -50, 25, black},
+        {"right pupil", 70, 25, black},
+        {"mouth, upper left", -60, -70, yellow},
+        {"mouth, lower right", 60, -125, yellow},
+    };
+    for (const Probe& p : probes) {
+        const PixelRect r = around(offset + p.x, p.y, 2);
+        if (r.x < 0 || r.x + r.width > 640) continue;
+        failures += report(probeRect(crop(image, r), p.colour, tolerance), p.what);
+    }
+    for (const PixelRect& corner : {PixelRect{0, 0, 24, 24}, PixelRect{616, 0, 24, 24},
+                                    PixelRect{0, 456, 24, 24}, PixelRect{616, 456, 24, 24}})
+        failures += report(probeRect(crop(image, corner), background, tolerance), "corner");
+
+    // Where the camera model puts the frame, outside the disc (with a margin for its outline),
+    // a grey pixel lies within 2 pixels of every point.
+    const double discRadius = 200 * facePixelsPerUnit + 3;
+    const double centreX = 320 + offset * facePixelsPerUnit;
+    int checked = 0, missing = 0;
+    for (const AxisSample& s : axisSamples({0, 0}, 640, 480)) {
+        if (std::hypot(s.at.x - centreX, s.at.y - 240) < discRadius) continue;
+        if (s.at.x < 2 || s.at.y < 2 || s.at.x > 638 || s.at.y > 478) continue;
+        ++checked;
+        bool grey = false;
+        for (int y = static_cast<int>(s.at.y) - 2; y <= static_cast<int>(s.at.y) + 2; ++y)
+            for (int x = static_cast<int>(s.at.x) - 2; x <= static_cast<int>(s.at.x) + 2; ++x)
+                grey = grey || isFrameGrey(image.at(x, y));
+        if (!grey && missing++ == 0)
+            std::cout << "no grey near (" << s.at.x << ", " << s.at.y << ") on the " << s.part
+                      << "\n";
+    }
+    if (checked < 100) {
+        std::cout << "only " << checked << " points of the frame lie outside the disc\n";
+        ++failures;
+    }
+    if (missing > 0) {
+        std::cout << missing << " of " << checked
+                  << " points of the frame outside the disc have no grey within 2 px\n";
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+int offset(const PixelImage& image)
+{
+    const FaceSighting face = findFace(image);
+    if (!face.found || face.right >= image.rect.width - 1) {
+        std::cout << "the disc's right edge is not in view\n";
+        return 1;
+    }
+    std::cout << offsetFromRightEdge(face) << "\n";
+    return 0;
+}
+
+int view(const PixelImage& image, int argc, char** argv)
+{
+    View expected = {0, 0};
+    for (int i = 0; i + 1 < argc; i += 2)
+        expected = dragged(expected, std::atoi(argv[i]), std::atoi(argv[i + 1]));
+    return report(showsFrameFrom(image, expected), "view");
+}
+
+bool isInk(Rgb c) { return !nearColor(c, {1, 1, 1}, tolerance); }
+
+// The pixels of a region that are not the white background: how many, where, their mean.
+struct Ink {
+    int count = 0;
+    int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+    double r = 0, g = 0, b = 0;
+};
+
+Ink inkOf(const PixelImage& image, PixelRect region)
+{
+    Ink ink;
+    for (int y = region.y; y < region.y + region.height; ++y)
+        for (int x = region.x; x < region.x + region.width; ++x) {
+            const Rgb c = image.at(x, y);
+            if (!isInk(c)) continue;
+            ++ink.count;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+            ink.r += c.r;
+            ink.g += c.g;
+            ink.b += c.b;
+        }
+    if (ink.count > 0) {
+        ink.r /= ink.count;
+        ink.g /= ink.count;
+        ink.b /= ink.count;
+    }
+    return ink;
+}
+
+bool sameSize(const PixelImage& a, const PixelImage& b)
+{
+    if (a.rect.width == b.rect.width && a.rect.height == b.rect.height) return true;
+    std::cout << "the page shows " << a.rect.width << "x" << a.rect.height
+              << ", the desktop window " << b.rect.width << "x" << b.rect.height << "\n";
+    return false;
+}
+
+// Every tile: its drawing covers as many pixels as on the desktop (within a quarter, and 12
+// pixels for the smallest), in the same place (within 3 pixels), in the same mean colour
+// (within 0.05); its label's pixels are the desktop's (at most 3 differ).
+int gallery(const PixelImage& web, const PixelImage& desktop, int tiles)
+{
+    if (!sameSize(web, desktop)) return 1;
+    const int columns = 8, tileWidth = 110, tileHeight = 100;
+    const int rows = (tiles + columns - 1) / columns;
+    const int height = web.rect.height;
+    int failures = 0;
+    for (int i = 0; i < tiles; ++i) {
+        const int cx = tileWidth * (i % columns) + tileWidth / 2;
+        const int cy = height - (tileHeight * (rows - i / columns) - 40);  // y down
+        const PixelRect drawing = {cx - 52, cy - 37, 105, 75};
+        const PixelRect label = {cx - 55, cy + 48 - 12, 110, 17};
+        const Ink w = inkOf(web, drawing), d = inkOf(desktop, drawing);
+        char what[160];
+        std::snprintf(what, sizeof what, "tile %d at (%d, %d)", i, cx, cy);
+        if (d.count == 0) {
+            std::cout << what << ": the desktop draws nothing there\n";
+            ++failures;
+            continue;
+        }
+        if (w.count == 0 || std::abs(w.count - d.count) > std::max(12, d.count / 4) ||
+            std::abs(w.left - d.left) > 3 || std::abs(w.right - d.right) > 3 ||
+            std::abs(w.top - d.top) > 3 || std::abs(w.bottom - d.bottom) > 3 ||
+            std::fabs(w.r - d.r) > 0.05 || std::fabs(w.g - d.g) > 0.05 ||
+            std::fabs(w.b - d.b) > 0.05) {
+            std::printf(
+                "%s: page %d pixels in x %d..%d y %d..%d, mean (%.3f, %.3f, %.3f); desktop "
+                "%d pixels in x %d..%d y %d..%d, mean (%.3f, %.3f, %.3f)\n",
+                what, w.count, w.left, w.right, w.top, w.bottom, w.r, w.g, w.b, d.count, d.left,
+                d.right, d.top, d.bottom, d.r, d.g, d.b);
+            ++failures;
+        }
+        int differ = 0, labelInk = 0;
+        for (int y = label.y; y < label.y + label.height; ++y)
+            for (int x = label.x; x < label.x + label.width; ++x) {
+                labelInk += isInk(desktop.at(x, y)) ? 1 : 0;
+                differ += isInk(web.at(x, y)) != isInk(desktop.at(x, y)) ? 1 : 0;
+            }
+        if (labelInk < 20 || differ > 3) {
+            std::printf("%s: label of %d pixels on the desktop, %d of them differ on the page\n",
+                        what, labelInk, differ);
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+// Lit intensities: every 5x5 block, every 8 pixels, that lies well inside a drawn mesh on both
+// has the desktop's mean colour within 0.03 a channel. And the shading differs as it should: a
+// cube's face is one colour with face normals and graded with vertex normals.
+int meshes(const PixelImage& web, const PixelImage& desktop)
+{
+    if (!sameSize(web, desktop)) return 1;
+    const int w = web.rect.width, h = web.rect.height;
+    auto inside = [](const PixelImage& image, int x, int y) {
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                if (!isInk(image.at(x + dx, y + dy))) return false;
+        return true;
+    };
+    auto mean = [](const PixelImage& image, int x, int y) {
+        Rgb m = {0, 0, 0};
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const Rgb c = image.at(x + dx, y + dy);
+                m.r += c.r / 25;
+                m.g += c.g / 25;
+                m.b += c.b / 25;
+            }
+        return m;
+    };
+    int probes = 0, wrong = 0;
+    for (int y = 8; y < h - 8; y += 8)
+        for (int x = 8; x < w - 8; x += 8) {
+            if (!inside(web, x, y) || !inside(desktop, x, y)) continue;
+            ++probes;
+            const Rgb a = mean(web, x, y), b = mean(desktop, x, y);
+            if (nearColor(a, b, 0.03f)) continue;
+            if (wrong++ < 5)
+                std::cout << "block at (" << x << ", " << y << "): page " << describe(a)
+                          << ", desktop " << describe(b) << "\n";
+        }
+    int failures = 0;
+    if (probes < 200 || wrong > 0) {
+        std::cout << wrong << " of " << probes << " probed blocks differ by more than 0.03\n";
+        ++failures;
+    }
+    // The front faces of the two cubes, seen left of their nearest vertical edge.
+    auto spread = [&web](PixelRect r) {
+        float low = 1, high = 0;
+        for (int y = r.y; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x) {
+                low = std::min(low, web.at(x, y).b);
+                high = std::max(high, web.at(x, y).b);
+            }
+        return high - low;
+    };
+    const float flat = spread({40, 100, 80, 80}), smooth = spread({280, 100, 80, 80});
+    if (flat > 0.02f || smooth < 0.1f) {
+        std::printf(
+            "the cube's front face spans %.3f in blue with face normals (at most 0.02 "
+            "expected) and %.3f with vertex normals (at least 0.1 expected)\n",
+            flat, smooth);
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+int usage()
+{
+    std::cerr
+        << "usage: web_view_check faceless|first|offset IMAGE | view IMAGE [DX DY]... | gallery "
+           "WEB DESKTOP TILES | meshes WEB DESKTOP\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) return usage();
+    const std::string command = argv[1];
+    PixelImage image, desktop;
+    if (!readPpm(argv[2], image)) {
+        std::cerr << "web_view_check: cannot read " << argv[2] << "\n";
+        return 2;
+    }
+    if (command == "faceless") return faceless(image);
+    if (command == "first") return first(image);
+    if (command == "offset") return offset(image);
+    if (command == "view") return view(image, argc - 3, argv + 3);
+    if (argc < 4 || !readPpm(argv[3], desktop)) return usage();
+    if (command == "gallery" && argc == 5) return gallery(image, desktop, std::atoi(argv[4]));
+    if (command == "meshes") return meshes(image, desktop);
+    return usage();
+}

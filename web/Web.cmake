@@ -1,0 +1,52 @@
+# The web build (under emcmake): Emscripten's GL, GLU and GLUT with its emulation of OpenGL 1.x,
+# completed by the web layer in this folder, stand in for the desktop's libraries under the
+# names the rest of the build links: OpenGL::GL, OpenGL::GLU and GLUT::GLUT.
+#
+#   add_web_page(target [TITLE title] [WIDTH w HEIGHT h])
+#
+# turns an executable that opens a GLUT window into target.html with its .js and .wasm: a page
+# holding the canvas alone (w x h until the program sizes its window; 640 x 480 by default).
+
+# Emscripten's JavaScript optimiser needs the acorn module; where the node on the PATH is not
+# the system's, it finds it only through NODE_PATH.
+# (The host's folders, outside the toolchain's search root.)
+find_path(ORVANDEL_NODE_MODULES acorn/package.json
+  PATHS /usr/share/nodejs /usr/lib/nodejs /usr/lib/node_modules /usr/local/lib/node_modules
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(ORVANDEL_NODE_MODULES)
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${ORVANDEL_NODE_MODULES})
+endif()
+
+add_library(web_gl STATIC ${CMAKE_CURRENT_LIST_DIR}/web_gl.cpp ${CMAKE_CURRENT_LIST_DIR}/web_glut.cpp)
+target_include_directories(web_gl PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_options(web_gl INTERFACE -sLEGACY_GL_EMULATION=1 -sALLOW_MEMORY_GROWTH=1)
+
+foreach(name OpenGL::GL OpenGL::GLU GLUT::GLUT)
+  add_library(${name} INTERFACE IMPORTED)
+  set_target_properties(${name} PROPERTIES INTERFACE_LINK_LIBRARIES web_gl)
+endforeach()
+
+set(ORVANDEL_WEB_SHELL ${CMAKE_CURRENT_LIST_DIR}/shell.html)
+
+function(add_web_page target)
+  cmake_parse_arguments(arg "" "TITLE;WIDTH;HEIGHT" "" ${ARGN})
+  set(WEB_PAGE_TITLE ${target})
+  set(WEB_PAGE_WIDTH 640)
+  set(WEB_PAGE_HEIGHT 480)
+  if(arg_TITLE)
+    set(WEB_PAGE_TITLE ${arg_TITLE})
+  endif()
+  if(arg_WIDTH)
+    set(WEB_PAGE_WIDTH ${arg_WIDTH})
+  endif()
+  if(arg_HEIGHT)
+    set(WEB_PAGE_HEIGHT ${arg_HEIGHT})
+  endif()
+  set(shell ${CMAKE_CURRENT_BINARY_DIR}/web-shells/${target}.html)
+  configure_file(${ORVANDEL_WEB_SHELL} ${shell} @ONLY)
+  # The pages sit together at the top of the build tree, ready to be served as one folder.
+  set_target_properties(${target} PROPERTIES SUFFIX .html
+    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
+    LINK_DEPENDS "${shell};${ORVANDEL_WEB_SHELL}")
+  target_link_options(${target} PRIVATE --shell-file ${shell} -sMINIFY_HTML=0)
+endfunction()
