@@ -57,6 +57,6 @@ configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/orvandelConfig.cmake.i
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/orvandelConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/orvandelConfig.cmake
-  ${PROJECT_SOURCE_DIR}/cmake/FindGlutTarget.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/GlutTarget.cmake
   ${PROJECT_BINARY_DIR}/orvandelConfigVersion.cmake
   DESTINATION ${orvandel_config_dir})

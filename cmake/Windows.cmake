@@ -19,6 +19,6 @@ if(orvandel_glut_type STREQUAL "SHARED_LIBRARY")
     list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy_if_different
       $<TARGET_FILE:${orvandel_glut_target}> $<TARGET_FILE_DIR:${program}>)
   endforeach()
-  add_custom_target(glut_dll ALL ${copies} VERBATIM)
+  add_custom_target(orvandel_glut_dll ALL ${copies} VERBATIM)
   install(FILES $<TARGET_FILE:${orvandel_glut_target}> DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
