@@ -52,8 +52,7 @@ Window findTopWindow(Display* display)
     return found;
 }
 
-}  // namespace
-
+// The built viewer, after its launcher where the build names one.
 std::vector<std::string> viewerCommand()
 {
 #ifdef ORVANDEL_LAUNCHER
@@ -62,6 +61,8 @@ std::vector<std::string> viewerCommand()
     return {ORVANDEL_PATH};
 #endif
 }
+
+}  // namespace
 
 std::string startViewer(ViewerSession& session, int timeoutMs, std::vector<std::string> command)
 {
@@ -116,6 +117,13 @@ void stopViewer(ViewerSession& session)
         int status = 0;
         waitpid(session.pid, &status, 0);
     }
+    // The window outlives the process until the server has seen its connection close; a viewer
+    // started next must not find it.
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    XWindowAttributes a;
+    while (session.display && session.window != 0 && Clock::now() < deadline &&
+           XGetWindowAttributes(session.display, session.window, &a))
+        sleepMs(5);
     if (session.display) XCloseDisplay(session.display);
     session = ViewerSession{};
 }

@@ -31,16 +31,15 @@ struct ViewerSession {
 // Session
 //------------------------------------------------------------------------------
 
-// The command that runs the built viewer: the program alone, or a launcher (ORVANDEL_LAUNCHER,
-// as wine for a Windows build) followed by the program.
-std::vector<std::string> viewerCommand();
-// Runs command (the built viewer if empty) on the display that DISPLAY names and waits up to
-// timeoutMs for its window. A launcher must replace itself with the viewer (exec), so that the
-// process started is the viewer's. Returns an empty string once the window is viewable, else
-// what went wrong.
+// Runs command on the display that DISPLAY names and waits up to timeoutMs for its window. An
+// empty command runs the built viewer: the program alone, or after a launcher where the build
+// names one (ORVANDEL_LAUNCHER, as wine for a Windows build). A launcher must replace itself with
+// the viewer (exec), so that the process started is the viewer's. Returns an empty string once the
+// window is viewable, else what went wrong.
 std::string startViewer(ViewerSession& session, int timeoutMs = 20000,
                         std::vector<std::string> command = {});
-// Ends the viewer (SIGKILL; it has no exit path of its own) and closes the connection.
+// Ends the viewer (SIGKILL; it has no exit path of its own), waits up to 5 s for its window to
+// go and closes the connection.
 void stopViewer(ViewerSession& session);
 // Empty while the viewer runs, else how it ended.
 std::string viewerEnded(ViewerSession& session);
