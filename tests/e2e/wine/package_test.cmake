@@ -4,7 +4,8 @@
 # Installs the cross-built library into a prefix under SCRATCH, builds the consumer drawing
 # against it with find_package, with a user's own toolchain file and the freeglut prefix that
 # the cross build used on CMAKE_PREFIX_PATH, and runs it under Wine on a private X display:
-# the drawing checks its own pixels. The freeglut DLL is found where the install put it.
+# the drawing checks its own pixels. The freeglut DLL is found where the install put it. Then
+# the installed viewer runs from a copy of its folder.
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
@@ -37,3 +38,9 @@ run(${CMAKE_COMMAND} -S ${SOURCE}/tests/package/consumer -B ${SCRATCH}/build -DO
 run(${CMAKE_COMMAND} --build ${SCRATCH}/build)
 run(${CMAKE_COMMAND} -E env WINEPATH=${prefix}/bin
   bash ${SOURCE}/scripts/on-xvfb ${WINE_RUN} ${SCRATCH}/build/my_drawing.exe)
+
+# The installed viewer, its folder copied elsewhere as a user copies it: it runs with nothing
+# but what lies beside it (the MinGW runtime is linked in; freeglut's DLL was installed there).
+file(COPY ${prefix}/bin/ DESTINATION ${SCRATCH}/copied)
+run(${CMAKE_COMMAND} -E env "SCREENSHOT_TITLE=Orvandel - Computer Science"
+  bash ${SOURCE}/scripts/screenshot ${SCRATCH}/copied.png ${WINE_RUN} ${SCRATCH}/copied/orvandel.exe)
