@@ -20,7 +20,9 @@ option(ORVANDEL_EXAMPLES "Build the example programs in examples/" ${orvandel_to
 
 # GLUT with GLU and GL, for a drawing that opens its own window: orvandel::glut.
 add_library(orvandel_glut INTERFACE)
-target_link_libraries(orvandel_glut INTERFACE GLUT::GLUT OpenGL::GLU OpenGL::GL)
+# The installed package config finds GLUT anew on the system that uses it and adds it there.
+target_link_libraries(orvandel_glut INTERFACE $<BUILD_INTERFACE:${orvandel_glut_target}>
+  OpenGL::GLU OpenGL::GL)
 set_target_properties(orvandel_glut PROPERTIES EXPORT_NAME glut)
 
 set(orvandel_libraries core math draw mesh scene orvandel_glut)
@@ -84,10 +86,12 @@ configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/orvandelConfig.cmake.i
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/orvandelConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/orvandelConfig.cmake
+  ${PROJECT_SOURCE_DIR}/cmake/GlutTarget.cmake
   ${PROJECT_BINARY_DIR}/orvandelConfigVersion.cmake
   DESTINATION ${orvandel_config_dir})
 # The build tree's own targets beside the same config files.
 export(EXPORT orvandelTargets NAMESPACE orvandel:: FILE ${PROJECT_BINARY_DIR}/orvandelTargets.cmake)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/GlutTarget.cmake ${PROJECT_BINARY_DIR}/GlutTarget.cmake COPYONLY)
 
 # pkg-config: the prefix is found from the file's own place, so that the file is right under
 # whatever prefix `cmake --install --prefix` is given. Installed shared, a program linked with

@@ -5,6 +5,13 @@
 
 #if defined(__APPLE__)
 #include <GLUT/glut.h>
+#elif defined(__has_include)
+// freeglut installed on its own (not as a GLUT replacement) has only its own header.
+#if __has_include(<GL/glut.h>)
+#include <GL/glut.h>
+#else
+#include <GL/freeglut.h>
+#endif
 #else
 #include <GL/glut.h>
 #endif

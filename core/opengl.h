@@ -9,7 +9,16 @@
 #include <OpenGL/glu.h>
 #else
 #if defined(_WIN32)
-#include <windows.h>  // gl.h needs its APIENTRY and WINGDIAPI
+// gl.h needs APIENTRY and WINGDIAPI from windows.h. Without these two, windows.h would define
+// min and max as macros in every drawing (breaking std::min and std::max under MSVC) and pull
+// in most of the Windows API.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #endif
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -15,10 +15,15 @@ PACKAGES=(g++ clang make cmake libgtest-dev libgmock-dev freeglut3-dev libglu1-m
           clang-format clang-tidy)
 PACKAGES+=(libxtst-dev libxdamage-dev)  # end-to-end tests: XTest input, Damage frame reports
 PACKAGES+=(pkg-config libgl-dev)  # package tests: pkg-config, and gl.pc that orvandel.pc requires
+# The Windows build (scripts/windows/): the MinGW-w64 cross compiler, Debian's tools that fetch
+# and unpack freeglut's source package, and Wine (64-bit) to run the programs.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix dpkg-dev wine wine64)
 
+# install_missing_packages [PACKAGE...]: those of PACKAGES, or the ones given.
 install_missing_packages() {
-    local missing=()
-    for package in "${PACKAGES[@]}"; do
+    local wanted=("$@") missing=()
+    [ $# -gt 0 ] || wanted=("${PACKAGES[@]}")
+    for package in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
             missing+=("$package")
     done

@@ -33,7 +33,8 @@ int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// The first viewable child of the root, or 0.
+// The first viewable child of the root with a pixel on the screen, or 0. (Wine keeps a 1x1
+// helper window mapped just off the screen's corner.)
 Window findTopWindow(Display* display)
 {
     Window root, parent, found = 0;
@@ -43,17 +44,35 @@ Window findTopWindow(Display* display)
         return 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
         XWindowAttributes a;
-        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
+        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable &&
+            a.x + a.width + 2 * a.border_width > 0 && a.y + a.height + 2 * a.border_width > 0)
             found = children[i];
     }
     if (children) XFree(children);
     return found;
 }
 
+// The built viewer, after its launcher where the build names one.
+std::vector<std::string> viewerCommand()
+{
+#ifdef ORVANDEL_LAUNCHER
+    return {ORVANDEL_LAUNCHER, ORVANDEL_PATH};
+#else
+    return {ORVANDEL_PATH};
+#endif
+}
+
 }  // namespace
 
-std::string startViewer(ViewerSession& session, int timeoutMs)
+std::string startViewer(ViewerSession& session, int timeoutMs, std::vector<std::string> command)
 {
+    if (command.empty()) command = viewerCommand();
+    // The program is named by its file name alone in its own argv, as a shell names it.
+    std::string name = std::filesystem::path(command[0]).filename().string();
+    std::vector<char*> argv{name.data()};
+    for (std::size_t i = 1; i < command.size(); ++i) argv.push_back(command[i].data());
+    argv.push_back(nullptr);
+
     stopViewer(session);
     XSetErrorHandler(ignoreXError);
     session.display = XOpenDisplay(nullptr);
@@ -65,12 +84,15 @@ std::string startViewer(ViewerSession& session, int timeoutMs)
         return "the X server has no Damage extension";
 
     const pid_t parent = getpid();
+    session.command.clear();
+    for (const std::string& word : command)
+        session.command += (session.command.empty() ? "" : " ") + word;
     session.pid = fork();
     if (session.pid < 0) return "cannot fork for the viewer";
     if (session.pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(1);
-        execl(ORVANDEL_PATH, "orvandel", static_cast<char*>(nullptr));
+        execv(command[0].c_str(), argv.data());
         _exit(127);
     }
 
@@ -95,6 +117,13 @@ void stopViewer(ViewerSession& session)
         int status = 0;
         waitpid(session.pid, &status, 0);
     }
+    // The window outlives the process until the server has seen its connection close; a viewer
+    // started next must not find it.
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    XWindowAttributes a;
+    while (session.display && session.window != 0 && Clock::now() < deadline &&
+           XGetWindowAttributes(session.display, session.window, &a))
+        sleepMs(5);
     if (session.display) XCloseDisplay(session.display);
     session = ViewerSession{};
 }
@@ -106,7 +135,8 @@ std::string viewerEnded(ViewerSession& session)
     if (waitpid(session.pid, &status, WNOHANG) != session.pid) return "";
     session.pid = -1;
     if (WIFEXITED(status)) {
-        if (WEXITSTATUS(status) == 127) return "the viewer could not be run (" ORVANDEL_PATH ")";
+        if (WEXITSTATUS(status) == 127)
+            return "the viewer could not be run (" + session.command + ")";
         return "the viewer exited with status " + std::to_string(WEXITSTATUS(status));
     }
     return "the viewer was killed by signal " + std::to_string(WTERMSIG(status));

@@ -15,6 +15,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 struct ViewerSession {
     pid_t pid = -1;              // the viewer's process, -1 once it has been reaped
@@ -24,15 +25,21 @@ struct ViewerSession {
     int damageEventBase = 0;
     long frames = 0;      // Damage reports seen so far
     bool paused = false;  // stopped with SIGSTOP by pauseViewer
+    std::string command;  // what was run, for messages
 };
 
 // Session
 //------------------------------------------------------------------------------
 
-// Runs the viewer on the display that DISPLAY names and waits up to timeoutMs for its window.
-// Returns an empty string once the window is viewable, else what went wrong.
-std::string startViewer(ViewerSession& session, int timeoutMs = 20000);
-// Ends the viewer (SIGKILL; it has no exit path of its own) and closes the connection.
+// Runs command on the display that DISPLAY names and waits up to timeoutMs for its window. An
+// empty command runs the built viewer: the program alone, or after a launcher where the build
+// names one (ORVANDEL_LAUNCHER, as wine for a Windows build). A launcher must replace itself with
+// the viewer (exec), so that the process started is the viewer's. Returns an empty string once the
+// window is viewable, else what went wrong.
+std::string startViewer(ViewerSession& session, int timeoutMs = 20000,
+                        std::vector<std::string> command = {});
+// Ends the viewer (SIGKILL; it has no exit path of its own), waits up to 5 s for its window to
+// go and closes the connection.
 void stopViewer(ViewerSession& session);
 // Empty while the viewer runs, else how it ended.
 std::string viewerEnded(ViewerSession& session);

@@ -48,7 +48,12 @@ protected:
         if (viewer_ == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (getppid() != parent) _exit(1);
+#ifdef ORVANDEL_LAUNCHER
+            // The launcher (wine for a Windows build) replaces itself with the viewer.
+            execl(ORVANDEL_LAUNCHER, ORVANDEL_LAUNCHER, ORVANDEL_PATH, static_cast<char*>(nullptr));
+#else
             execl(ORVANDEL_PATH, "orvandel", static_cast<char*>(nullptr));
+#endif
             _exit(127);
         }
     }
@@ -75,7 +80,8 @@ protected:
         return "the viewer was killed by signal " + std::to_string(WTERMSIG(status));
     }
 
-    // The viewable children of the root, once there is at least one, within about 10 s.
+    // The viewable children of the root that have a pixel on the screen, once there is at least
+    // one, within about 10 s. (Wine keeps a 1x1 helper window mapped just off the screen's corner.)
     std::vector<TopWindow> waitForTopWindows()
     {
         const auto deadline = Clock::now() + std::chrono::seconds(10);
@@ -89,7 +95,8 @@ protected:
                 for (unsigned i = 0; i < count; ++i) {
                     XWindowAttributes a;
                     if (!XGetWindowAttributes(display_, children[i], &a) ||
-                        a.map_state != IsViewable)
+                        a.map_state != IsViewable || a.x + a.width + 2 * a.border_width <= 0 ||
+                        a.y + a.height + 2 * a.border_width <= 0)
                         continue;
                     char* name = nullptr;
                     XFetchName(display_, children[i], &name);
@@ -139,8 +146,17 @@ TEST_F(ViewerWindow, OpensTitled640x480At100x100)
     Window child;
     ASSERT_TRUE(
         XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child));
+#ifdef ORVANDEL_WINDOWS_FRAME
+    // On Windows the position is the frame's: the drawing area lies inside it, below the title
+    // bar and inside the border, which is as wide on the left as under the title bar.
+    EXPECT_GT(x, 100) << "left edge relative to the root";
+    EXPECT_LT(x, 100 + 16) << "left edge relative to the root";
+    EXPECT_GT(y - 100, x - 100) << "top edge relative to the root: no title bar above";
+    EXPECT_LT(y - 100, x - 100 + 48) << "top edge relative to the root";
+#else
     EXPECT_EQ(x, 100) << "left edge relative to the root";
     EXPECT_EQ(y, 100) << "top edge relative to the root";
+#endif
 
     EXPECT_EQ(viewerEnded(), "") << "the viewer has no exit path of its own";
 }

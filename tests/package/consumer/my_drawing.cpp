@@ -15,8 +15,9 @@
 
 namespace {
 
-// Each channel of an 8-bit buffer is within one step of the drawn value.
-bool near(const float* rgb, Color c)
+// Each channel of an 8-bit buffer is within one step of the drawn value. (Not "near": the
+// Windows headers behind gl.h make that an empty macro.)
+bool nearly(const float* rgb, Color c)
 {
     const float tolerance = 1.5f / 255;
     return std::fabs(rgb[0] - c.r) <= tolerance && std::fabs(rgb[1] - c.g) <= tolerance &&
@@ -28,7 +29,7 @@ bool probe(const char* what, int x, int y, Color expected)
     float rgb[3] = {0, 0, 0};
     glReadBuffer(GL_BACK);
     glReadPixels(x, y, 1, 1, GL_RGB, GL_FLOAT, rgb);
-    if (near(rgb, expected)) return true;
+    if (nearly(rgb, expected)) return true;
     std::fprintf(stderr, "%s: pixel (%d, %d) is (%.3f, %.3f, %.3f), drawn as (%.3f, %.3f, %.3f)\n",
                  what, x, y, rgb[0], rgb[1], rgb[2], expected.r, expected.g, expected.b);
     return false;
