@@ -1,7 +1,7 @@
 // The platform's GLUT header, with OpenGL and GLU.
 #pragma once
 
-#include "core/opengl.h"
+#include "opengl.h"  // beside this file, whatever the include path holds
 
 #if defined(__APPLE__)
 #include <GLUT/glut.h>
@@ -18,5 +18,5 @@
 
 #if defined(__EMSCRIPTEN__)
 // Emscripten's GLUT, completed by the web layer.
-#include "web/web_glut.h"
+#include "../web/web_glut.h"
 #endif

@@ -26,5 +26,5 @@
 
 #if defined(__EMSCRIPTEN__)
 // The browser's GL is Emscripten's emulation of OpenGL 1.x, completed by the web layer.
-#include "web/web_gl.h"
+#include "../web/web_gl.h"
 #endif

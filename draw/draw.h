@@ -5,7 +5,7 @@
 // which throw for it and draw no vertex (see the planar forms below).
 #pragma once
 
-#include "core/core.h"
+#include "../core/core.h"  // by its own place: a folder core/ of the user's cannot stand in
 
 //------------------------------------------------------------------------------
 // Colours

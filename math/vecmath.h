@@ -4,7 +4,7 @@
 // -ffp-contract=off for bit-exact results on FMA targets.
 #pragma once
 
-#include "core/core.h"
+#include "../core/core.h"  // by its own place: a folder core/ of the user's cannot stand in
 
 //------------------------------------------------------------------------------
 // Points and vectors (every returned Vector has w = 1; no operand's w is read)
@@ -56,5 +56,5 @@ inline Matrix rotationY(float angle);
 // Right-handed rotation by angle radians about the z axis (a quarter turn takes x to y).
 inline Matrix rotationZ(float angle);
 
-#include "math/matrix.inl"
-#include "math/vector.inl"
+#include "matrix.inl"
+#include "vector.inl"

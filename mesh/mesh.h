@@ -21,7 +21,7 @@
 // The mesh's vertexCount is never read.
 #pragma once
 
-#include "core/core.h"
+#include "../core/core.h"  // by its own place: a folder core/ of the user's cannot stand in
 
 #include <cstdint>
 
