@@ -133,6 +133,24 @@ def read_equality(path):
     return equality
 
 
+def pacing_summary(rows, section, span, frames, draws, gaps, draw_what, wait_what):
+    """Timer frames a second against 1000 / (20 + draw time), the draw time against the period,
+    and the timer's wait; span in seconds, draws and gaps in milliseconds."""
+    fps = (frames - 1) / span
+    mean_draw = statistics.mean(draws)
+    limit = 1000.0 / (PERIOD_MS + mean_draw)
+    row(rows, section, "timer frames/s over %.1f s (%d frames)" % (span, frames), "%.2f/s" % fps,
+        "%.2f/s limit" % limit, "%.3f" % (fps / limit), "", ">= 0.98", "yes" if fps / limit >= 0.98 else "NO")
+    med = median(draws)
+    p95 = sorted(draws)[int(0.95 * (len(draws) - 1))]
+    row(rows, section, "%s (median; mean %.2f, p95 %.2f ms)" % (draw_what, mean_draw, p95),
+        "%.2f ms" % med, "20 ms period", "%.3f" % (med / PERIOD_MS), "", "<= 0.10",
+        "yes" if med / PERIOD_MS <= 0.10 else "NO")
+    row(rows, section, "%s (median; mean %.2f ms)" % (wait_what, statistics.mean(gaps)),
+        "%.2f ms" % median(gaps), "20 ms", "%.3f" % (median(gaps) / PERIOD_MS),
+        "%.2f-%.2f ms" % (min(gaps), max(gaps)), "", "")
+
+
 def pacing_rows(directory, rows):
     log = directory / "frames.bin"
     if not log.exists():
@@ -145,21 +163,10 @@ def pacing_rows(directory, rows):
     window = [r for r in records if start <= r[0] <= start + seconds * 1e9]
     # Timer frames a second: frames begun in the window, over the time from the first to the last.
     span = (window[-1][0] - window[0][0]) / 1e9
-    fps = (len(window) - 1) / span
     draws = [(r[2] - r[0]) / 1e6 for r in window]
-    mean_draw = statistics.mean(draws)
-    limit = 1000.0 / (PERIOD_MS + mean_draw)
     gaps = [(b[0] - a[2]) / 1e6 for a, b in zip(window, window[1:])]
-    row(rows, "3 pacing", "timer frames/s over %.1f s (%d frames)" % (span, len(window)), "%.2f/s" % fps,
-        "%.2f/s limit" % limit, "%.3f" % (fps / limit), "", ">= 0.98", "yes" if fps / limit >= 0.98 else "NO")
-    med = median(draws)
-    p95 = sorted(draws)[int(0.95 * (len(draws) - 1))]
-    row(rows, "3 pacing", "draw time, clear to swap end (median; mean %.2f, p95 %.2f ms)" % (mean_draw, p95),
-        "%.2f ms" % med, "20 ms period", "%.3f" % (med / PERIOD_MS), "", "<= 0.10",
-        "yes" if med / PERIOD_MS <= 0.10 else "NO")
-    row(rows, "3 pacing", "swap end to next clear, the timer's wait (median; mean %.2f ms)" % statistics.mean(gaps),
-        "%.2f ms" % median(gaps), "20 ms", "%.3f" % (median(gaps) / PERIOD_MS),
-        "%.2f-%.2f ms" % (min(gaps), max(gaps)), "", "")
+    pacing_summary(rows, "3 pacing", span, len(window), draws, gaps, "draw time, clear to swap end",
+                   "swap end to next clear, the timer's wait")
 
 
 def web_pacing_rows(directory, rows):
@@ -174,21 +181,10 @@ def web_pacing_rows(directory, rows):
     start = ticks[0]["firedAt"] + data["warmup"] * 1000
     window = [t for t in ticks if start <= t["firedAt"] <= start + data["seconds"] * 1000]
     span = (window[-1]["firedAt"] - window[0]["firedAt"]) / 1000
-    fps = (len(window) - 1) / span
     draws = [t["drawMs"] for t in window]
-    mean_draw = statistics.mean(draws)
-    limit = 1000.0 / (PERIOD_MS + mean_draw)
-    row(rows, "3w browser", "timer frames/s over %.1f s (%d frames)" % (span, len(window)), "%.2f/s" % fps,
-        "%.2f/s limit" % limit, "%.3f" % (fps / limit), "", ">= 0.98", "yes" if fps / limit >= 0.98 else "NO")
-    med = median(draws)
-    p95 = sorted(draws)[int(0.95 * (len(draws) - 1))]
-    row(rows, "3w browser", "draw time, timer callback (median; mean %.2f, p95 %.2f ms)" % (mean_draw, p95),
-        "%.2f ms" % med, "20 ms period", "%.3f" % (med / PERIOD_MS), "", "<= 0.10",
-        "yes" if med / PERIOD_MS <= 0.10 else "NO")
     gaps = [b["firedAt"] - a["firedAt"] - a["drawMs"] for a, b in zip(window, window[1:])]
-    row(rows, "3w browser", "callback end to next tick, the timer's wait (median; mean %.2f ms)" % statistics.mean(gaps),
-        "%.2f ms" % median(gaps), "20 ms", "%.3f" % (median(gaps) / PERIOD_MS),
-        "%.2f-%.2f ms" % (min(gaps), max(gaps)), "", "")
+    pacing_summary(rows, "3w browser", span, len(window), draws, gaps, "draw time, timer callback",
+                   "callback end to next tick, the timer's wait")
 
 
 def callgrind_costs(path):

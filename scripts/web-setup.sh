@@ -7,9 +7,10 @@ WEB_BUILD_DIR=${WEB_BUILD_DIR:-$ROOT/build-web}
 CHROMIUM=${CHROMIUM:-/usr/bin/chromium}
 WEB_NODE_MODULES=$WEB_BUILD_DIR/npm/node_modules
 
-# web_prepare [BUILD_TYPE]
+# web_prepare [BUILD_TYPE [CMAKE OPTIONS...]]
 web_prepare() {
     local build_type=${1:-Release}
+    shift || true
     # The build's packages, and Emscripten and Chromium; npm unless the node installed brings
     # its own.
     PACKAGES+=(emscripten chromium)
@@ -25,7 +26,7 @@ web_prepare() {
         return 1
     fi
 
-    emcmake cmake -S "$ROOT" -B "$WEB_BUILD_DIR" -DCMAKE_BUILD_TYPE="$build_type"
+    emcmake cmake -S "$ROOT" -B "$WEB_BUILD_DIR" -DCMAKE_BUILD_TYPE="$build_type" "$@"
     cmake --build "$WEB_BUILD_DIR" -j "$(nproc)"
 
     # The pinned client, from the lock file, into the build tree; it downloads no browser.

@@ -259,9 +259,9 @@ describe('the viewer page, dragged with another button', () => {
 });
 
 // A desktop example's window, taken on a private Xvfb as a PPM file.
-function desktopShot(program, name) {
+function desktopShot(program, name, args = []) {
   const file = path.join(out, `desktop-${name}.ppm`);
-  const run = spawnSync('bash', [path.join(root, 'scripts/screenshot'), file, program],
+  const run = spawnSync('bash', [path.join(root, 'scripts/screenshot'), file, program, ...args],
     { encoding: 'utf8', env: { ...process.env, SCREENSHOT_DELAY: '1.5' } });
   assert.equal(run.status, 0, `desktop screenshot of ${name}: ${run.stderr}`);
   return file;
@@ -289,6 +289,22 @@ describe('the meshes page', () => {
     await assertCanvasAlone(page, 480, 480);
     const web = await shot(page, 480, 480, 'meshes');
     assertChecked(['meshes', web, desktopShot(path.join(desktop, 'examples/meshes'), 'meshes')], 'meshes');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
+
+describe("a one-file drawing's page", () => {
+  it('draws what the drawing draws in its desktop window', async () => {
+    const { page, errors } = await openPage(chrome.browser, `${base}/first_drawing.html`, 400, 400);
+    await sleep(500);
+    assert.equal(await page.title(), 'my drawing');
+    await assertCanvasAlone(page, 400, 400);
+    const web = await shot(page, 400, 400, 'first_drawing');
+    const desktopPicture = desktopShot(path.join(desktop, 'examples/first_drawing'), 'first_drawing',
+      // Placed in the screen: freeglut puts a window that asks for no place at (-1, -1).
+      ['-geometry', '+0+0']);
+    assertChecked(['same', web, desktopPicture], 'first drawing');
     assert.deepEqual(errors, []);
     await page.close();
   });

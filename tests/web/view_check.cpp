@@ -10,6 +10,7 @@
 //   web_view_check gallery WEB DESKTOP TILES      every tile and label of the gallery as on
 //                                                 the desktop
 //   web_view_check meshes WEB DESKTOP             the lit meshes' intensities as on the desktop
+//   web_view_check same WEB DESKTOP               a drawing's picture as on the desktop
 //
 // Exits 0 when the check holds; otherwise says what it saw and exits 1.
 #include "e2e/axes_view.h"
@@ -340,11 +341,39 @@ int meshes(const PixelImage& web, const PixelImage& desktop)
     return failures == 0 ? 0 : 1;
 }
 
+// The same picture: of the same size, and every pixel but a few along the edges of shapes (where
+// the two rasterisers may round a pixel the other way) within the tolerance of the desktop's.
+int same(const PixelImage& web, const PixelImage& desktop)
+{
+    const int w = web.rect.width, h = web.rect.height;
+    if (w != desktop.rect.width || h != desktop.rect.height) {
+        std::cout << "the page is " << w << "x" << h << ", the desktop window "
+                  << desktop.rect.width << "x" << desktop.rect.height << "\n";
+        return 1;
+    }
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Rgb a = web.at(x, y), b = desktop.at(x, y);
+            if (nearColor(a, b, tolerance)) continue;
+            if (wrong++ < 5)
+                std::cout << "pixel (" << x << ", " << y << "): page " << describe(a)
+                          << ", desktop " << describe(b) << "\n";
+        }
+    // At most one pixel in 200: an outline a pixel off all round is well below that, a shape
+    // missing or misplaced far above it.
+    if (wrong * 200 > w * h) {
+        std::cout << wrong << " of " << w * h << " pixels differ from the desktop's\n";
+        return 1;
+    }
+    return 0;
+}
+
 int usage()
 {
     std::cerr
         << "usage: web_view_check faceless|first|offset IMAGE | view IMAGE [DX DY]... | gallery "
-           "WEB DESKTOP TILES | meshes WEB DESKTOP\n";
+           "WEB DESKTOP TILES | meshes WEB DESKTOP | same WEB DESKTOP\n";
     return 2;
 }
 
@@ -366,5 +395,6 @@ int main(int argc, char** argv)
     if (argc < 4 || !readPpm(argv[3], desktop)) return usage();
     if (command == "gallery" && argc == 5) return gallery(image, desktop, std::atoi(argv[4]));
     if (command == "meshes") return meshes(image, desktop);
+    if (command == "same") return same(image, desktop);
     return usage();
 }

@@ -6,13 +6,7 @@
 # the cross build used on CMAKE_PREFIX_PATH, and runs it under Wine on a private X display:
 # the drawing checks its own pixels. The freeglut DLL is found where the install put it. Then
 # the installed viewer runs from a copy of its folder.
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    string(REPLACE ";" " " command "${ARGN}")
-    message(FATAL_ERROR "failed (${status}): ${command}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../../package/run.cmake)
 
 # The prefixes the cross build found freeglut in (given on its command line, so not typed).
 file(STRINGS ${WINDOWS_BUILD}/CMakeCache.txt windows_prefix_path REGEX "^CMAKE_PREFIX_PATH:")
