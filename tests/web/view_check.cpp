@@ -360,9 +360,9 @@ int same(const PixelImage& web, const PixelImage& desktop)
                 std::cout << "pixel (" << x << ", " << y << "): page " << describe(a)
                           << ", desktop " << describe(b) << "\n";
         }
-    // At most one pixel in 200: an outline a pixel off all round is well below that, a shape
-    // missing or misplaced far above it.
-    if (wrong * 200 > w * h) {
+    // At most one pixel in 2000 (80 of a 400x400 window): a pixel here and there along an
+    // outline, but not an outline a pixel off all round, nor a shape missing or misplaced.
+    if (wrong * 2000 > w * h) {
         std::cout << wrong << " of " << w * h << " pixels differ from the desktop's\n";
         return 1;
     }
