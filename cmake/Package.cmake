@@ -63,8 +63,8 @@ install(TARGETS ${orvandel_libraries} EXPORT orvandelTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS orvandel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Installed, include/orvandel/ and include/ are both on the include path: the headers include
-# each other by folder, and a drawing includes them either way.
+# Installed, include/orvandel/ and include/ are both on the include path, so that a drawing
+# includes the headers either way; they include each other by their own place.
 set(orvandel_headers core/core.h core/opengl.h core/glut.h math/vecmath.h math/vector.inl
   math/matrix.inl draw/draw.h mesh/mesh.h scene/scene.h)
 foreach(header IN LISTS orvandel_headers)

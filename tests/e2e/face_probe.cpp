@@ -37,6 +37,13 @@ double offsetFromRightEdge(const FaceSighting& face)
     return (edge - 320) / facePixelsPerUnit - 200;
 }
 
+PixelRect planeSquare(double x, double y, int half)
+{
+    int px = 0, py = 0;
+    planePixel(x, y, &px, &py);
+    return {px - half, py - half, 2 * half + 1, 2 * half + 1};
+}
+
 void planePixel(double x, double y, int* px, int* py)
 {
     *px = static_cast<int>(std::floor(320 + x * facePixelsPerUnit));

@@ -27,3 +27,5 @@ FaceSighting findFace(const PixelImage& image);
 double offsetFromRightEdge(const FaceSighting& face);
 // A window position of the point (x, y) of the plane z = 0, head-on, as a pixel (X, y down).
 void planePixel(double x, double y, int* px, int* py);
+// The square of 2 * half + 1 pixels round the pixel of the point (x, y) of the plane z = 0.
+PixelRect planeSquare(double x, double y, int half);

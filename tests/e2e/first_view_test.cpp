@@ -16,23 +16,6 @@ using Clock = std::chrono::steady_clock;
 
 using namespace viewerColours;
 
-// A square of pixels round the point (x, y) of the plane z = 0, seen head-on.
-PixelRect around(double x, double y, int half)
-{
-    int px = 0, py = 0;
-    planePixel(x, y, &px, &py);
-    return {px - half, py - half, 2 * half + 1, 2 * half + 1};
-}
-
-// The pixels of image inside r, kept as their own image.
-PixelImage crop(const PixelImage& image, PixelRect r)
-{
-    PixelImage part{r, {}};
-    for (int y = r.y; y < r.y + r.height; ++y)
-        for (int x = r.x; x < r.x + r.width; ++x) part.pixels.push_back(image.at(x, y));
-    return part;
-}
-
 int countColour(const PixelImage& image, Rgb colour)
 {
     int count = 0;
@@ -108,33 +91,33 @@ TEST_F(FirstView, ShowsTheFaceInItsColoursBetweenTheTwoPortionsOfTheFrame)
     EXPECT_NEAR((face.top + face.bottom + 1) / 2.0, 240, 2) << "disc centre row";
 
     for (const FaceProbe& p : faceProbes)
-        EXPECT_TRUE(probeRect(crop(image, around(offset + p.x, p.y, 2)), p.colour, tolerance))
+        EXPECT_TRUE(probeRect(crop(image, planeSquare(offset + p.x, p.y, 2)), p.colour, tolerance))
             << p.what << " (face at offset " << offset << ")";
 
     // The black line across the mouth, one pixel thick: every column of a short band holds it.
-    EXPECT_TRUE(probeEveryColumn(crop(image, around(offset - 60, -95, 3)), black, tolerance))
+    EXPECT_TRUE(probeEveryColumn(crop(image, planeSquare(offset - 60, -95, 3)), black, tolerance))
         << "line across the mouth";
-    EXPECT_TRUE(probeEveryColumn(crop(image, around(offset + 60, -95, 3)), black, tolerance))
+    EXPECT_TRUE(probeEveryColumn(crop(image, planeSquare(offset + 60, -95, 3)), black, tolerance))
         << "line across the mouth";
     // The eyes' black outlines at their outer sides (every row of a short band holds them) and
     // at their tops (every column); their bottoms lie under the mouth.
-    EXPECT_TRUE(probeEveryRow(crop(image, around(offset - 100, 15, 3)), black, tolerance))
+    EXPECT_TRUE(probeEveryRow(crop(image, planeSquare(offset - 100, 15, 3)), black, tolerance))
         << "left eye's outline, left side";
-    EXPECT_TRUE(probeEveryColumn(crop(image, around(offset - 55, 130, 3)), black, tolerance))
+    EXPECT_TRUE(probeEveryColumn(crop(image, planeSquare(offset - 55, 130, 3)), black, tolerance))
         << "left eye's outline, top";
-    EXPECT_TRUE(probeEveryRow(crop(image, around(offset + 120, 15, 3)), black, tolerance))
+    EXPECT_TRUE(probeEveryRow(crop(image, planeSquare(offset + 120, 15, 3)), black, tolerance))
         << "right eye's outline, right side";
-    EXPECT_TRUE(probeEveryColumn(crop(image, around(offset + 75, 130, 3)), black, tolerance))
+    EXPECT_TRUE(probeEveryColumn(crop(image, planeSquare(offset + 75, 130, 3)), black, tolerance))
         << "right eye's outline, top";
     // The disc's black outline, at 45 degrees up and left.
-    EXPECT_GT(countColour(crop(image, around(offset - 141.4, 141.4, 4)), black), 2)
+    EXPECT_GT(countColour(crop(image, planeSquare(offset - 141.4, 141.4, 4)), black), 2)
         << "disc outline";
 
     // The clear colour in the corners and just outside the disc, away from the axes.
     for (const PixelRect& corner : {PixelRect{0, 0, 24, 24}, PixelRect{616, 0, 24, 24},
                                     PixelRect{0, 456, 24, 24}, PixelRect{616, 456, 24, 24}})
         EXPECT_TRUE(probeRect(crop(image, corner), background, tolerance)) << "corner";
-    EXPECT_TRUE(probeRect(crop(image, around(offset + 150, -190, 3)), background, tolerance))
+    EXPECT_TRUE(probeRect(crop(image, planeSquare(offset + 150, -190, 3)), background, tolerance))
         << "outside the disc";
 
     // The frame's first portion where the disc leaves it uncovered: the y axis beyond |y| = 200

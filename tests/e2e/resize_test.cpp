@@ -9,13 +9,11 @@ namespace {
 
 class Resize : public ViewerTest {};
 
-int differingPixels(const PixelImage& a, const PixelImage& b)
+// Pixels that differ between two screenshots, -1 for screenshots of different sizes.
+int changedPixels(const PixelImage& a, const PixelImage& b)
 {
     if (a.pixels.size() != b.pixels.size()) return -1;
-    int count = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i)
-        count += nearColor(a.pixels[i], b.pixels[i], 0.02f) ? 0 : 1;
-    return count;
+    return static_cast<int>(differingPixels(a, b, 0.02f).size());
 }
 
 TEST_F(Resize, KeepsDrawingFramesWithTheViewportFollowingTheWindow)
@@ -34,7 +32,7 @@ TEST_F(Resize, KeepsDrawingFramesWithTheViewportFollowingTheWindow)
     const PixelImage after = screenshot(viewer_);
     resumeViewer(viewer_);
     EXPECT_GT(countPixels(before, isFaceColour), 0) << saveScreenshot(before, "before");
-    EXPECT_GT(differingPixels(before, after), 100)
+    EXPECT_GT(changedPixels(before, after), 100)
         << "the face moves from frame to frame" << saveScreenshot(before, "before")
         << saveScreenshot(after, "after");
 

@@ -33,8 +33,7 @@ int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// The first viewable child of the root with a pixel on the screen, or 0. (Wine keeps a 1x1
-// helper window mapped just off the screen's corner.)
+// The first child of the root that shows on the screen, or 0.
 Window findTopWindow(Display* display)
 {
     Window root, parent, found = 0;
@@ -44,8 +43,7 @@ Window findTopWindow(Display* display)
         return 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
         XWindowAttributes a;
-        if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable &&
-            a.x + a.width + 2 * a.border_width > 0 && a.y + a.height + 2 * a.border_width > 0)
+        if (XGetWindowAttributes(display, children[i], &a) && isShownOnScreen(a))
             found = children[i];
     }
     if (children) XFree(children);

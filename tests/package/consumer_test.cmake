@@ -60,13 +60,19 @@ if(SHARED)
   endif()
 endif()
 
+# expect_finds_libraries(PROGRAM LIBRARY): the program, as installed or built, finds every
+# library it needs by itself, the shared LIBRARY of the project among them.
+function(expect_finds_libraries program library)
+  execute_process(COMMAND ldd ${program} OUTPUT_VARIABLE libraries)
+  if(libraries MATCHES "not found" OR NOT libraries MATCHES "lib${library}\\.so")
+    message(FATAL_ERROR "${program} does not find the shared libraries by itself:\n${libraries}")
+  endif()
+endfunction()
+
 # run_drawing PROGRAM: runs it on a private X display; shared, it must first find every library.
 function(run_drawing program)
   if(SHARED)
-    execute_process(COMMAND ldd ${program} OUTPUT_VARIABLE libraries)
-    if(libraries MATCHES "not found" OR NOT libraries MATCHES "liborvandel_draw\\.so")
-      message(FATAL_ERROR "${program} does not find the shared libraries by itself:\n${libraries}")
-    endif()
+    expect_finds_libraries(${program} orvandel_draw)
   endif()
   run(bash ${SOURCE}/scripts/on-xvfb ${program})
 endfunction()
@@ -108,8 +114,5 @@ endforeach()
 
 if(SHARED)
   # The installed viewer finds the libraries next to its own prefix.
-  execute_process(COMMAND ldd ${prefix}/bin/orvandel OUTPUT_VARIABLE libraries)
-  if(libraries MATCHES "not found" OR NOT libraries MATCHES "liborvandel_scene\\.so")
-    message(FATAL_ERROR "the installed viewer does not find the shared libraries:\n${libraries}")
-  endif()
+  expect_finds_libraries(${prefix}/bin/orvandel orvandel_scene)
 endif()

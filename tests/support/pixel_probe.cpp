@@ -73,6 +73,22 @@ bool nearColor(Rgb a, Rgb b, float tolerance)
            std::fabs(a.b - b.b) <= tolerance;
 }
 
+PixelImage crop(const PixelImage& image, PixelRect r)
+{
+    PixelImage part{r, {}};
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) part.pixels.push_back(image.at(x, y));
+    return part;
+}
+
+std::vector<std::size_t> differingPixels(const PixelImage& a, const PixelImage& b, float tolerance)
+{
+    std::vector<std::size_t> differing;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        if (!nearColor(a.pixels[i], b.pixels[i], tolerance)) differing.push_back(i);
+    return differing;
+}
+
 ::testing::AssertionResult probeRect(const PixelImage& image, Rgb expected, float tolerance)
 {
     if (!complete(image)) return badImage(image);

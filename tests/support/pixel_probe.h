@@ -34,6 +34,11 @@ struct PixelImage {
 
 // True if every component of a lies within tolerance of b.
 bool nearColor(Rgb a, Rgb b, float tolerance);
+// The pixels of image inside r (which must lie inside image.rect), as an image of their own.
+PixelImage crop(const PixelImage& image, PixelRect r);
+// Where two images of one size differ by more than tolerance in some channel: indices into
+// their pixels, in order.
+std::vector<std::size_t> differingPixels(const PixelImage& a, const PixelImage& b, float tolerance);
 
 // Every pixel of the image matches: for filled areas.
 ::testing::AssertionResult probeRect(const PixelImage& image, Rgb expected, float tolerance);

@@ -52,3 +52,9 @@ PixelImage readXWindow(Display* display, Window window, PixelRect rect, std::str
     XDestroyImage(x);
     return image;
 }
+
+bool isShownOnScreen(const XWindowAttributes& a)
+{
+    return a.map_state == IsViewable && a.x + a.width + 2 * a.border_width > 0 &&
+           a.y + a.height + 2 * a.border_width > 0;
+}

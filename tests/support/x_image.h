@@ -12,3 +12,6 @@
 // gone or not viewable) returns an image with no pixels and puts the reason in *error if given.
 PixelImage readXWindow(Display* display, Window window, PixelRect rect,
                        std::string* error = nullptr);
+// True for a top-level window that shows: mapped and viewable, with a pixel on the screen.
+// (Wine keeps a 1x1 helper window mapped just off the screen's corner.)
+bool isShownOnScreen(const XWindowAttributes& a);

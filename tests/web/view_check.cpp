@@ -26,13 +26,15 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace viewerColours;
 
-// 8-bit channels: a colour lands within a code or two of its exact value.
-constexpr float tolerance = 0.04f;
+// About ten 8-bit codes a channel for the pages' colours: wider than the desktop checks' 2/255
+// (viewerColours::tolerance).
+constexpr float pageTolerance = 0.04f;
 
 bool readPpm(const char* path, PixelImage& image)
 {
@@ -62,14 +64,6 @@ bool readPpm(const char* path, PixelImage& image)
     return true;
 }
 
-PixelImage crop(const PixelImage& image, PixelRect r)
-{
-    PixelImage part{r, {}};
-    for (int y = r.y; y < r.y + r.height; ++y)
-        for (int x = r.x; x < r.x + r.width; ++x) part.pixels.push_back(image.at(x, y));
-    return part;
-}
-
 int report(const ::testing::AssertionResult& result, const char* what)
 {
     if (result) return 0;
@@ -83,13 +77,6 @@ int faceless(const PixelImage& image)
     if (face == 0) return 0;
     std::cout << face << " pixels of face colours in view\n";
     return 1;
-}
-
-PixelRect around(double x, double y, int half)
-{
-    int px = 0, py = 0;
-    planePixel(x, y, &px, &py);
-    return {px - half, py - half, 2 * half + 1, 2 * half + 1};
 }
 
 // The first frames, head-on, the face in view: its shapes in their colours, the clear colour
@@ -133,13 +120,13 @@ int first(const PixelImage& image)
         {"mouth, lower right", 60, -125, yellow},
     };
     for (const Probe& p : probes) {
-        const PixelRect r = around(offset + p.x, p.y, 2);
+        const PixelRect r = planeSquare(offset + p.x, p.y, 2);
         if (r.x < 0 || r.x + r.width > 640) continue;
-        failures += report(probeRect(crop(image, r), p.colour, tolerance), p.what);
+        failures += report(probeRect(crop(image, r), p.colour, pageTolerance), p.what);
     }
     for (const PixelRect& corner : {PixelRect{0, 0, 24, 24}, PixelRect{616, 0, 24, 24},
                                     PixelRect{0, 456, 24, 24}, PixelRect{616, 456, 24, 24}})
-        failures += report(probeRect(crop(image, corner), background, tolerance), "corner");
+        failures += report(probeRect(crop(image, corner), background, pageTolerance), "corner");
 
     // Where the camera model puts the frame, outside the disc (with a margin for its outline),
     // a grey pixel lies within 2 pixels of every point.
@@ -189,7 +176,7 @@ int view(const PixelImage& image, int argc, char** argv)
     return report(showsFrameFrom(image, expected), "view");
 }
 
-bool isInk(Rgb c) { return !nearColor(c, {1, 1, 1}, tolerance); }
+bool isInk(Rgb c) { return !nearColor(c, {1, 1, 1}, pageTolerance); }
 
 // The pixels of a region that are not the white background: how many, where, their mean.
 struct Ink {
@@ -351,15 +338,14 @@ int same(const PixelImage& web, const PixelImage& desktop)
                   << desktop.rect.width << "x" << desktop.rect.height << "\n";
         return 1;
     }
-    int wrong = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const Rgb a = web.at(x, y), b = desktop.at(x, y);
-            if (nearColor(a, b, tolerance)) continue;
-            if (wrong++ < 5)
-                std::cout << "pixel (" << x << ", " << y << "): page " << describe(a)
-                          << ", desktop " << describe(b) << "\n";
-        }
+    const std::vector<std::size_t> differing = differingPixels(web, desktop, pageTolerance);
+    for (std::size_t k = 0; k < differing.size() && k < 5; ++k) {
+        const std::size_t i = differing[k];
+        std::cout << "pixel (" << i % static_cast<std::size_t>(w) << ", "
+                  << i / static_cast<std::size_t>(w) << "): page " << describe(web.pixels[i])
+                  << ", desktop " << describe(desktop.pixels[i]) << "\n";
+    }
+    const auto wrong = static_cast<int>(differing.size());
     // At most one pixel in 2000 (80 of a 400x400 window): a pixel here and there along an
     // outline, but not an outline a pixel off all round, nor a shape missing or misplaced.
     if (wrong * 2000 > w * h) {

@@ -80,8 +80,8 @@ protected:
         return "the viewer was killed by signal " + std::to_string(WTERMSIG(status));
     }
 
-    // The viewable children of the root that have a pixel on the screen, once there is at least
-    // one, within about 10 s. (Wine keeps a 1x1 helper window mapped just off the screen's corner.)
+    // The children of the root that show on the screen, once there is at least one, within
+    // about 10 s.
     std::vector<TopWindow> waitForTopWindows()
     {
         const auto deadline = Clock::now() + std::chrono::seconds(10);
@@ -94,9 +94,7 @@ protected:
                            &count)) {
                 for (unsigned i = 0; i < count; ++i) {
                     XWindowAttributes a;
-                    if (!XGetWindowAttributes(display_, children[i], &a) ||
-                        a.map_state != IsViewable || a.x + a.width + 2 * a.border_width <= 0 ||
-                        a.y + a.height + 2 * a.border_width <= 0)
+                    if (!XGetWindowAttributes(display_, children[i], &a) || !isShownOnScreen(a))
                         continue;
                     char* name = nullptr;
                     XFetchName(display_, children[i], &name);

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #ifndef LINUX_ORVANDEL_PATH
 #error "LINUX_ORVANDEL_PATH must name the Linux build of the viewer"
@@ -52,16 +53,12 @@ std::map<int, PixelImage> framesByOffset(ViewerSession& viewer, std::size_t want
         return ::testing::AssertionFailure()
                << "the screenshots differ in size: Windows " << describe(onWindows.rect)
                << ", Linux " << describe(onLinux.rect);
-    int differing = 0;
-    std::size_t first = 0;
-    for (std::size_t i = 0; i < onWindows.pixels.size(); ++i) {
-        if (nearColor(onWindows.pixels[i], onLinux.pixels[i], tolerance)) continue;
-        if (differing++ == 0) first = i;
-    }
-    if (differing == 0) return ::testing::AssertionSuccess();
-    const int width = onWindows.rect.width;
+    const std::vector<std::size_t> differing = differingPixels(onWindows, onLinux, tolerance);
+    if (differing.empty()) return ::testing::AssertionSuccess();
+    const std::size_t first = differing.front();
+    const auto width = static_cast<std::size_t>(onWindows.rect.width);
     return ::testing::AssertionFailure()
-           << differing << " pixels differ; the first at (" << first % width << ", "
+           << differing.size() << " pixels differ; the first at (" << first % width << ", "
            << first / width << "): Windows " << describe(onWindows.pixels[first]) << ", Linux "
            << describe(onLinux.pixels[first]) << saveScreenshot(onWindows, label + "-windows")
            << saveScreenshot(onLinux, label + "-linux");
