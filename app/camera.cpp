@@ -12,17 +12,20 @@ float baseAzimuth = 0;
 float elevation = 0;
 float baseElevation = 0;
 
+void resetCamera()
+{
+    pressPoint = dragPoint = {0, 0, 0};
+    dragMode = dragIdle;
+    azimuth = baseAzimuth = 0;
+    elevation = baseElevation = 0;
+}
+
 namespace {
 
-const double dragSensitivity = 0.003;             // radians per pixel
-const double angleLimitTest = 1.413716694115407;  // 0.45 pi
-const float angleLimit = 1.4137167f;              // 0.45 pi as a float
-const float cameraDistance = 700.0f;
-
-// Window pixels to coordinates centred on the pixel (320, 239), y up. Worked in 64 bits so
-// that positions far outside the window cannot overflow.
-float centredX(int x) { return static_cast<float>(static_cast<long long>(x) - 320); }
-float centredY(int y) { return static_cast<float>(239 - static_cast<long long>(y)); }
+// Window pixels to coordinates centred on the centre pixel, y up. Worked in 64 bits so that
+// positions far outside the window cannot overflow.
+float centredX(int x) { return static_cast<float>(static_cast<long long>(x) - centrePixelX); }
+float centredY(int y) { return static_cast<float>(centrePixelY - static_cast<long long>(y)); }
 
 }  // namespace
 
@@ -53,10 +56,10 @@ void setupCamera()
         elevation =
             static_cast<float>(baseElevation - (dragPoint.y - pressPoint.y) * dragSensitivity);
         azimuth = static_cast<float>(baseAzimuth - (dragPoint.x - pressPoint.x) * dragSensitivity);
-        if (elevation > angleLimitTest) elevation = angleLimit;
-        if (elevation < -angleLimitTest) elevation = -angleLimit;
-        if (azimuth > angleLimitTest) azimuth = angleLimit;
-        if (azimuth < -angleLimitTest) azimuth = -angleLimit;
+        if (elevation > angleLimitExact) elevation = angleLimit;
+        if (elevation < -angleLimitExact) elevation = -angleLimit;
+        if (azimuth > angleLimitExact) azimuth = angleLimit;
+        if (azimuth < -angleLimitExact) azimuth = -angleLimit;
     } else if (dragMode == dragReleased) {
         baseElevation = elevation;
         baseAzimuth = azimuth;
@@ -68,7 +71,7 @@ void setupCamera()
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(40.0, 1.3333333333333333, 100.0, 1300.0);
+    gluPerspective(fieldOfViewY, aspectRatio, nearPlane, farPlane);
 
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_NORMALIZE);

@@ -3,18 +3,27 @@
 
 #include "core/glut.h"
 
-int timerInterval = 20;
+int timerInterval = timerIntervalAtStart;
 int lastKey = -1;
+
+void resetViewer()
+{
+    timerInterval = timerIntervalAtStart;
+    lastKey = -1;
+    resetCamera();
+    resetScene();
+}
 
 void onDisplay()
 {
     glClear(GL_COLOR_BUFFER_BIT);
     setupCamera();
-    drawFrame(1);
+    // No depth buffer: the order of drawing is what stacks the frame and the picture.
+    drawFrame(framePortionBehind);
     glPushMatrix();
     drawScene();
     glPopMatrix();
-    drawFrame(2);
+    drawFrame(framePortionInFront);
     glutSwapBuffers();
 }
 

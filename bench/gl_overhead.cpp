@@ -67,8 +67,8 @@ void fillPolygon2Library() { fillPolygon2(planar, 100, paleYellow); }
 void fillPolygon2Raw() { rawFillPlanar(planar, 100, paleYellow); }
 void drawFrameLibrary()
 {
-    drawFrame(1);
-    drawFrame(2);
+    drawFrame(framePortionBehind);
+    drawFrame(framePortionInFront);
 }
 void drawFrameRaw()
 {

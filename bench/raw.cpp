@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "draw/draw.h"
 #include "scene/scene.h"
+#include "support/viewer_model.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -49,8 +50,8 @@ void segments(const Point (*segs)[2], int n)
 RawShape makeRawEllipse(float x1, float y1, float x2, float y2, Color c)
 {
     RawShape shape{};
-    ellipsePoints(x1, y1, x2, y2, shape.points, 100);
-    shape.count = 100;
+    ellipsePoints(x1, y1, x2, y2, shape.points, viewerModel::ellipsePoints);
+    shape.count = viewerModel::ellipsePoints;
     shape.color = c;
     return shape;
 }
@@ -138,11 +139,12 @@ void rawCamera()
 {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(40.0, 1.3333333333333333, 100.0, 1300.0);
+    gluPerspective(viewerModel::fieldOfViewY, viewerModel::aspect, viewerModel::nearPlane,
+                   viewerModel::farPlane);
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_NORMALIZE);
     glLoadIdentity();
-    gluLookAt(0.0, 0.0, 700.0, 0, 0, 0, 0, 1, 0);
+    gluLookAt(0.0, 0.0, viewerModel::cameraDistance, 0, 0, 0, 0, 1, 0);
 }
 
 void rawScene(const RawScene& scene, float offset)
@@ -198,13 +200,13 @@ void libraryFrameBody()
 {
     glClear(GL_COLOR_BUFFER_BIT);
     setupCamera();
-    drawFrame(1);
+    drawFrame(framePortionBehind);
     glPushMatrix();
-    sceneStep = 5;
-    sceneOffset = 0;
+    // Every frame at the first offset, as the raw side draws it.
+    resetScene();
     drawScene();
     glPopMatrix();
-    drawFrame(2);
+    drawFrame(framePortionInFront);
 }
 
 void makeTorus(SmoothMesh& smooth, Mesh& flat)

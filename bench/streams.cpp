@@ -64,8 +64,8 @@ int main()
     all &= same("fillPolygon2", record([&] { fillPolygon2(planar, 100, paleYellow); }),
                 record([&] { rawFillPlanar(planar, 100, paleYellow); }));
     all &= same("drawFrame", record([] {
-                    drawFrame(1);
-                    drawFrame(2);
+                    drawFrame(framePortionBehind);
+                    drawFrame(framePortionInFront);
                 }),
                 record([] {
                     rawFrame(1);
@@ -74,8 +74,7 @@ int main()
     all &= same("sceneFrame", record([] { libraryFrameBody(); }),
                 record([&] { rawFrameBody(scene, 5.0f); }));
     // The library's side of the frame is the viewer's own first frame, less the swap.
-    sceneStep = 5;
-    sceneOffset = 0;
+    resetViewer();
     std::vector<Call> viewer = record([] { onDisplay(); });
     if (!viewer.empty() && viewer.back().name == "glutSwapBuffers") viewer.pop_back();
     all &= same("onDisplay", viewer, record([] { libraryFrameBody(); }));

@@ -49,6 +49,9 @@ void fillPolygonNormals(const Point* pts, const Vector* normals, int n);
 void rectanglePoints(float x1, float y1, float x2, float y2, Point* out);
 // Writes the 3 corners counter-clockwise (y up), or in the given order when collinear.
 void trianglePoints(float x1, float y1, float x2, float y2, float x3, float y3, Point* out);
+// Points on the outline of every ellipse that the shapes below draw.
+const int ellipsePointCount = 100;
+
 // Writes n points of the ellipse inscribed in the box with opposite corners (x1, y1), (x2, y2).
 void ellipsePoints(float x1, float y1, float x2, float y2, Point* out, int n);
 
@@ -64,11 +67,11 @@ void drawTriangle(float x1, float y1, float x2, float y2, float x3, float y3);
 void drawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, Color c);
 // Fills a triangle in colour c.
 void fillTriangle(float x1, float y1, float x2, float y2, float x3, float y3, Color c);
-// Draws an ellipse outline of 100 points.
+// Draws an ellipse outline of ellipsePointCount points.
 void drawEllipse(float x1, float y1, float x2, float y2);
-// Draws an ellipse outline of 100 points in colour c.
+// Draws an ellipse outline of ellipsePointCount points in colour c.
 void drawEllipse(float x1, float y1, float x2, float y2, Color c);
-// Fills an ellipse of 100 points in colour c.
+// Fills an ellipse of ellipsePointCount points in colour c.
 void fillEllipse(float x1, float y1, float x2, float y2, Color c);
 
 //------------------------------------------------------------------------------

@@ -90,9 +90,9 @@ void fillTriangle(float x1, float y1, float x2, float y2, float x3, float y3, Co
 
 void drawEllipse(float x1, float y1, float x2, float y2)
 {
-    Point pts[100];
-    ellipsePoints(x1, y1, x2, y2, pts, 100);
-    drawPolygon(pts, 100);
+    Point pts[ellipsePointCount];
+    ellipsePoints(x1, y1, x2, y2, pts, ellipsePointCount);
+    drawPolygon(pts, ellipsePointCount);
 }
 
 void drawEllipse(float x1, float y1, float x2, float y2, Color c)
@@ -103,7 +103,7 @@ void drawEllipse(float x1, float y1, float x2, float y2, Color c)
 
 void fillEllipse(float x1, float y1, float x2, float y2, Color c)
 {
-    Point pts[100];
-    ellipsePoints(x1, y1, x2, y2, pts, 100);
-    fillPolygon(pts, 100, c);
+    Point pts[ellipsePointCount];
+    ellipsePoints(x1, y1, x2, y2, pts, ellipsePointCount);
+    fillPolygon(pts, ellipsePointCount, c);
 }

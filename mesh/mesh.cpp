@@ -28,6 +28,20 @@ int drawnCornerCount(const Face& face)
 
 bool isVertexSlot(int index) { return index >= 0 && index < meshVertexCapacity; }
 
+// Copies the face's first n corners out of the vertex slots, with their vertex normals when
+// normalsIn is given. False, with nothing to draw, when an index lies outside the slots.
+bool gatherCorners(const Face& face, int n, const Point* vertices, const Vector* normalsIn,
+                   Point* positions, Vector* normals)
+{
+    for (int k = 0; k < n; ++k) {
+        const int i = face.vertexIndices[k];  // widened with its sign
+        if (!isVertexSlot(i)) return false;
+        positions[k] = vertices[i];
+        if (normalsIn != nullptr) normals[k] = normalsIn[i];
+    }
+    return true;
+}
+
 // Draws the faces of either record with their face normals.
 void drawFlat(const Point* vertices, const Face* faces, std::int32_t faceCount)
 {
@@ -36,13 +50,8 @@ void drawFlat(const Point* vertices, const Face* faces, std::int32_t faceCount)
         const Face& face = faces[f];
         const int n = drawnCornerCount(face);
         Point positions[gatherCapacity];
-        bool inside = true;
-        for (int k = 0; k < n && inside; ++k) {
-            const int i = face.vertexIndices[k];  // widened with its sign
-            inside = isVertexSlot(i);
-            if (inside) positions[k] = vertices[i];
-        }
-        if (inside) fillPolygonNormal(positions, n, face.normal);
+        if (gatherCorners(face, n, vertices, nullptr, positions, nullptr))
+            fillPolygonNormal(positions, n, face.normal);
     }
 }
 
@@ -63,15 +72,7 @@ void drawSmoothMesh(const SmoothMesh& mesh)
         const int n = drawnCornerCount(face);
         Point positions[gatherCapacity];
         Vector normals[gatherCapacity];
-        bool inside = true;
-        for (int k = 0; k < n && inside; ++k) {
-            const int i = face.vertexIndices[k];  // widened with its sign
-            inside = isVertexSlot(i);
-            if (inside) {
-                positions[k] = mesh.vertices[i];
-                normals[k] = mesh.vertexNormals[i];
-            }
-        }
-        if (inside) fillPolygonNormals(positions, normals, n);
+        if (gatherCorners(face, n, mesh.vertices, mesh.vertexNormals, positions, normals))
+            fillPolygonNormals(positions, normals, n);
     }
 }

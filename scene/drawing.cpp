@@ -5,7 +5,7 @@
 
 #include <climits>
 
-int sceneStep = 5;
+int sceneStep = sceneStepAtStart;
 int sceneOffset = 0;
 
 namespace {
@@ -21,6 +21,12 @@ int advance(int offset, int step)
 }
 
 }  // namespace
+
+void resetScene()
+{
+    sceneStep = sceneStepAtStart;
+    sceneOffset = 0;
+}
 
 void drawScene()
 {

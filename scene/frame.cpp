@@ -18,11 +18,11 @@ const Point secondPortion[4] = {
 void drawFrame(int kind)
 {
     setColor(0.5f, 0.5f, 0.5f);
-    if (kind == 1) {
+    if (kind == framePortionBehind) {
         drawPolyline(firstPortion, 12);
         drawLetterX(firstPortion[1].x, firstPortion[1].y, firstPortion[1].z);
         drawLetterY(firstPortion[6].x, firstPortion[6].y, firstPortion[6].z);
-    } else if (kind == 2) {
+    } else if (kind == framePortionInFront) {
         drawPolyline(secondPortion, 4);
         // Z stands beside the tip, on the side away from its barb.
         drawLetterZ(secondPortion[1].x - 14, secondPortion[1].y, secondPortion[1].z);

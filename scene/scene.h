@@ -5,8 +5,16 @@
 // Reference frame (grey, in world coordinates; leaves the model-view matrix as it found it)
 //------------------------------------------------------------------------------
 
-// Sets grey, then draws kind 1 (x and y axes, negative z half, X and Y) or kind 2 (positive z
-// half and Z); any other kind draws nothing.
+// The two portions of the frame, by what the viewer draws between them: with no depth buffer,
+// the picture in the z = 0 plane covers the portion behind it and the portion in front covers
+// the picture.
+enum : int {
+    framePortionBehind = 1,   // x and y axes, negative z half, X and Y
+    framePortionInFront = 2,  // positive z half and Z
+};
+
+// Sets grey, then draws kind 1 (framePortionBehind) or kind 2 (framePortionInFront); any other
+// kind draws nothing.
 void drawFrame(int kind);
 // Draws the letter X in a 10 by 12 box whose lower-left corner is (x, y, z).
 void drawLetterX(float x, float y, float z);
@@ -19,7 +27,10 @@ void drawLetterZ(float x, float y, float z);
 // Animated drawing
 //------------------------------------------------------------------------------
 
-// Change applied to sceneOffset by every frame; starts at 5 and turns once.
+// The step of the first frames, in world units a frame.
+const int sceneStepAtStart = 5;
+
+// Change applied to sceneOffset by every frame; starts at sceneStepAtStart and turns once.
 extern int sceneStep;
 // The face's current x translation in world units; starts at 0. At the far end of the drift it
 // rests at the least int instead of wrapping round.
@@ -27,3 +38,5 @@ extern int sceneOffset;
 
 // Advances the motion one step, translates the current matrix along x and draws the face.
 void drawScene();
+// Puts the motion back to its start: step sceneStepAtStart, offset 0.
+void resetScene();

@@ -8,6 +8,7 @@
 #include "core/core.h"
 #include "draw/draw.h"
 #include "scene/scene.h"
+#include "support/viewer_model.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -57,8 +58,8 @@ inline Stream line(float x1, float y1, float z1, float x2, float y2, float z2)
 // a test of a shape checks what is done with them, not the cosines again.
 inline Stream ellipse(GLenum mode, float x1, float y1, float x2, float y2)
 {
-    std::vector<Point> pts(100);
-    ellipsePoints(x1, y1, x2, y2, pts.data(), 100);
+    std::vector<Point> pts(viewerModel::ellipsePoints);
+    ellipsePoints(x1, y1, x2, y2, pts.data(), viewerModel::ellipsePoints);
     return primitive(mode, pts);
 }
 
@@ -135,7 +136,8 @@ inline Stream frameHead(double ex, double ey, double ez)
     return {call("glClear", {double(GL_COLOR_BUFFER_BIT)}),
             call("glMatrixMode", {double(GL_PROJECTION)}),
             call("glLoadIdentity"),
-            call("gluPerspective", {40, 1.3333333333333333, 100, 1300}),
+            call("gluPerspective", {viewerModel::fieldOfViewY, viewerModel::aspect,
+                                    viewerModel::nearPlane, viewerModel::farPlane}),
             call("glMatrixMode", {double(GL_MODELVIEW)}),
             call("glEnable", {double(GL_NORMALIZE)}),
             call("glLoadIdentity"),
@@ -143,7 +145,8 @@ inline Stream frameHead(double ex, double ey, double ez)
 }
 
 // One whole frame with the face at the given offset, seen from the eye.
-inline Stream display(float offset, double ex = 0, double ey = 0, double ez = 700)
+inline Stream display(float offset, double ex = 0, double ey = 0,
+                      double ez = viewerModel::cameraDistance)
 {
     return cat({frameHead(ex, ey, ez),
                 frame(1),
@@ -190,13 +193,7 @@ class CallStreamTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        sceneStep = 5;
-        sceneOffset = 0;
-        dragMode = dragIdle;
-        azimuth = baseAzimuth = elevation = baseElevation = 0;
-        pressPoint = dragPoint = {0, 0, 0};
-        timerInterval = 20;
-        lastKey = -1;
+        resetViewer();
         clearRecording();
     }
 };

@@ -21,7 +21,7 @@ struct Eye {
 // The eye on the sphere of radius 700, in float steps with the float sine and cosine.
 Eye eyeAt(float elevation, float azimuth)
 {
-    const float r = 700.0f;
+    const float r = static_cast<float>(viewerModel::cameraDistance);
     const float ey = std::sin(elevation) * r;
     const float h = std::cos(elevation) * r;
     const float ex = std::sin(azimuth) * h;
@@ -30,7 +30,10 @@ Eye eyeAt(float elevation, float azimuth)
 }
 
 // The angle a drag of `pixels` turns from 0, worked in double and kept as a float.
-float dragAngle(double pixels) { return static_cast<float>(0.0 - pixels * 0.003); }
+float dragAngle(double pixels)
+{
+    return static_cast<float>(0.0 - pixels * viewerModel::dragRadiansPerPixel);
+}
 
 Call lookAt(Eye e) { return call("gluLookAt", {e.x, e.y, e.z, 0, 0, 0, 0, 1, 0}); }
 

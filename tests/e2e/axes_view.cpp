@@ -1,6 +1,6 @@
 #include "e2e/axes_view.h"
 
-#include "support/viewer_colours.h"
+#include "support/viewer_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +63,7 @@ struct Camera {
 Camera makeCamera(View view, int width, int height)
 {
     Camera c{};
-    const double r = 700;
+    const double r = viewerModel::cameraDistance;
     c.eye[0] = r * std::cos(view.elevation) * std::sin(view.azimuth);
     c.eye[1] = r * std::sin(view.elevation);
     c.eye[2] = r * std::cos(view.elevation) * std::cos(view.azimuth);
@@ -227,12 +227,9 @@ std::vector<AxisSample> axisSamples(View view, int width, int height)
     return samples;
 }
 
-bool isFrameGrey(Rgb c) { return nearColor(c, viewerColours::grey, viewerColours::tolerance); }
+bool isFrameGrey(Rgb c) { return nearColor(c, viewerModel::grey, viewerModel::tolerance); }
 
-bool isBackground(Rgb c)
-{
-    return nearColor(c, viewerColours::background, viewerColours::tolerance);
-}
+bool isBackground(Rgb c) { return nearColor(c, viewerModel::background, viewerModel::tolerance); }
 
 bool isFaceColour(Rgb c) { return !isBackground(c) && !isFrameGrey(c); }
 
@@ -343,7 +340,7 @@ View bestFittingView(const PixelImage& image, double* mismatchOut)
         grey.swap(some);
     }
 
-    const double limit = 1.4137167;
+    const double limit = viewerModel::angleLimit;
     View best = {0, 0};
     double bestMiss = 1e9;
     auto search = [&](View centre, double reach, double step) {

@@ -1,16 +1,16 @@
 #include "e2e/face_probe.h"
 
-#include "support/viewer_colours.h"
+#include "support/viewer_model.h"
 
 #include <cmath>
 
-const double facePixelsPerUnit =
-    320.0 / std::tan(20.0 * 3.14159265358979323846 / 180.0) / (4.0 / 3.0) / 700.0;
+using namespace viewerModel;
 
-bool isDiscColour(Rgb c)
-{
-    return nearColor(c, viewerColours::paleYellow, viewerColours::tolerance);
-}
+const double facePixelsPerUnit = windowWidth / 2.0 /
+                                 std::tan(fieldOfViewY / 2 * 3.14159265358979323846 / 180.0) /
+                                 aspect / cameraDistance;
+
+bool isDiscColour(Rgb c) { return nearColor(c, paleYellow, tolerance); }
 
 FaceSighting findFace(const PixelImage& image)
 {
@@ -34,7 +34,7 @@ double offsetFromRightEdge(const FaceSighting& face)
     // The outline covers the outermost pixel of the fill: the disc's edge lies about one pixel
     // beyond the last pale yellow pixel.
     const double edge = face.right + 1.5;
-    return (edge - 320) / facePixelsPerUnit - 200;
+    return (edge - windowWidth / 2) / facePixelsPerUnit - 200;
 }
 
 PixelRect planeSquare(double x, double y, int half)
@@ -46,6 +46,6 @@ PixelRect planeSquare(double x, double y, int half)
 
 void planePixel(double x, double y, int* px, int* py)
 {
-    *px = static_cast<int>(std::floor(320 + x * facePixelsPerUnit));
-    *py = static_cast<int>(std::floor(240 - y * facePixelsPerUnit));
+    *px = static_cast<int>(std::floor(windowWidth / 2 + x * facePixelsPerUnit));
+    *py = static_cast<int>(std::floor(windowHeight / 2 - y * facePixelsPerUnit));
 }

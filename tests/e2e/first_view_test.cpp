@@ -3,7 +3,7 @@
 // (the +z half and the letter Z, seen near the centre) covering the face.
 #include "e2e/face_probe.h"
 #include "e2e/viewer_test.h"
-#include "support/viewer_colours.h"
+#include "support/viewer_model.h"
 
 #include <chrono>
 #include <cmath>
@@ -14,7 +14,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-using namespace viewerColours;
+using namespace viewerModel;
 
 int countColour(const PixelImage& image, Rgb colour)
 {
@@ -22,39 +22,6 @@ int countColour(const PixelImage& image, Rgb colour)
     for (const Rgb& c : image.pixels) count += nearColor(c, colour, tolerance) ? 1 : 0;
     return count;
 }
-
-struct FaceProbe {
-    const char* what;
-    double x, y;  // relative to the face's centre, world units
-    Rgb colour;
-};
-
-// Points well inside each shape of the face, away from its outlines.
-const FaceProbe faceProbes[] = {
-    {"disc above the eyes", 0, 170, paleYellow},
-    {"disc left of the left eye", -150, 40, paleYellow},
-    {"disc right of the right eye", 160, 40, paleYellow},
-    {"left eye above its pupil", -55, 90, white},
-    {"right eye above its pupil", 75, 90, white},
-    {"left pupil", -50, 25, black},
-    {"right pupil", 70, 25, black},
-    // Each pupil reaches 50 above its centre and 18.3 either side at 20 below it (clear of the
-    // letter Z, which can lie over the face at 0 to 17 above); the eye's white lies beyond.
-    {"left pupil's top", -50, 44, black},
-    {"left eye over its pupil", -50, 57, white},
-    {"left pupil's left side", -65.5, -20, black},
-    {"left eye left of its pupil", -72.5, -20, white},
-    {"left pupil's right side", -34.5, -20, black},
-    {"left eye right of its pupil", -27.5, -20, white},
-    {"right pupil's top", 70, 44, black},
-    {"right eye over its pupil", 70, 57, white},
-    {"right pupil's left side", 54.5, -20, black},
-    {"right eye left of its pupil", 47.5, -20, white},
-    {"right pupil's right side", 85.5, -20, black},
-    {"right eye right of its pupil", 92.5, -20, white},
-    {"mouth, upper left", -60, -70, yellow},
-    {"mouth, lower right", 60, -125, yellow},
-};
 
 class FirstView : public ViewerTest {};
 
@@ -90,9 +57,12 @@ TEST_F(FirstView, ShowsTheFaceInItsColoursBetweenTheTwoPortionsOfTheFrame)
     EXPECT_NEAR(face.bottom - face.top + 1, 400 * facePixelsPerUnit, 4) << "disc height";
     EXPECT_NEAR((face.top + face.bottom + 1) / 2.0, 240, 2) << "disc centre row";
 
-    for (const FaceProbe& p : faceProbes)
+    auto probeFace = [&](const FaceProbe& p) {
         EXPECT_TRUE(probeRect(crop(image, planeSquare(offset + p.x, p.y, 2)), p.colour, tolerance))
             << p.what << " (face at offset " << offset << ")";
+    };
+    for (const FaceProbe& p : faceInteriorProbes) probeFace(p);
+    for (const FaceProbe& p : faceEdgeProbes) probeFace(p);
 
     // The black line across the mouth, one pixel thick: every column of a short band holds it.
     EXPECT_TRUE(probeEveryColumn(crop(image, planeSquare(offset - 60, -95, 3)), black, tolerance))

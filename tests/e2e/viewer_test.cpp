@@ -1,5 +1,7 @@
 #include "e2e/viewer_test.h"
 
+#include "support/viewer_model.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -12,10 +14,10 @@ using Clock = std::chrono::steady_clock;
 View dragged(View base, int dx, int dy)
 {
     // Centred y grows upwards while window y grows downwards.
-    const double azimuth = base.azimuth - dx * dragRadiansPerPixel;
-    const double elevation = base.elevation + dy * dragRadiansPerPixel;
-    return {std::clamp(azimuth, -angleLimit, angleLimit),
-            std::clamp(elevation, -angleLimit, angleLimit)};
+    const double azimuth = base.azimuth - dx * viewerModel::dragRadiansPerPixel;
+    const double elevation = base.elevation + dy * viewerModel::dragRadiansPerPixel;
+    const double limit = viewerModel::angleLimit;
+    return {std::clamp(azimuth, -limit, limit), std::clamp(elevation, -limit, limit)};
 }
 
 void ViewerTest::SetUp()

@@ -8,11 +8,6 @@
 
 #include <gtest/gtest.h>
 
-// Sensitivity of the orbit camera, radians per pixel of drag.
-constexpr double dragRadiansPerPixel = 0.003;
-// The limit of both angles, 0.45 pi as the viewer stores it.
-constexpr double angleLimit = 1.4137167;
-
 // The view after dragging from the committed view base by (dx, dy) window pixels (y down): a
 // drag to the right lowers the azimuth, a drag upwards lowers the elevation; both limited.
 View dragged(View base, int dx, int dy);

@@ -2,7 +2,7 @@
 // the frame: what drawFrame and drawScene leave behind.
 #include "app/app.h"
 #include "scene/scene.h"
-#include "support/viewer_state.h"
+#include "support/viewer_model.h"
 
 #include <GL/glut.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ struct Vec3 {
 };
 
 const double pi = 3.14159265358979323846;
-const double cameraDistance = 700;
+const double eyeDistance = viewerModel::cameraDistance;
 
 // GL keeps its matrices in single precision and GLU builds the look-at in floats: entries are
 // compared within 1e-6 of their size, at least 1. The view's translation column is summed from
@@ -86,9 +86,9 @@ Matrix4 lookAtOrigin(Vec3 eye)
 
 Vec3 eyeAt(double elevation, double azimuth)
 {
-    return {cameraDistance * std::cos(elevation) * std::sin(azimuth),
-            cameraDistance * std::sin(elevation),
-            cameraDistance * std::cos(elevation) * std::cos(azimuth)};
+    return {eyeDistance * std::cos(elevation) * std::sin(azimuth),
+            eyeDistance * std::sin(elevation),
+            eyeDistance * std::cos(elevation) * std::cos(azimuth)};
 }
 
 // The eye of a view matrix [R | t]: -R^T t.
@@ -132,7 +132,7 @@ class Camera : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetViewerState();
+        resetViewer();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
     }
@@ -149,7 +149,9 @@ TEST_F(Camera, InitialViewLoadsPerspectiveAndLookAtFromPlusZ)
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_MODELVIEW);
     EXPECT_EQ(glIsEnabled(GL_NORMALIZE), GL_TRUE);
-    EXPECT_TRUE(matrixNear(glMatrix(GL_PROJECTION_MATRIX), perspective(40, 4.0 / 3.0, 100, 1300),
+    EXPECT_TRUE(matrixNear(glMatrix(GL_PROJECTION_MATRIX),
+                           perspective(viewerModel::fieldOfViewY, viewerModel::aspect,
+                                       viewerModel::nearPlane, viewerModel::farPlane),
                            matrixTolerance));
     EXPECT_TRUE(matrixNear(glMatrix(GL_MODELVIEW_MATRIX), lookAtOrigin({0, 0, 700}),
                            matrixTolerance, viewTranslationSize));
@@ -183,7 +185,7 @@ void PrintTo(const DragCase& c, std::ostream* out)
          << ", " << c.motionY << ")";
 }
 
-const double limit = 1.4137167;  // 0.45 pi, as stored
+const double limit = viewerModel::angleLimit;
 
 const DragCase dragCases[] = {
     // Centred press (-20, 39), motion (80, 89): elevation -(89 - 39) * 0.003, azimuth -(80 + 20) *
@@ -206,7 +208,7 @@ class CameraDrag : public Camera, public ::testing::WithParamInterface<DragCase>
     const double gotElevation = std::asin(eye.y / radius);
     const double gotAzimuth = std::atan2(eye.x, eye.z);
     // The angles pass through float sines and cosines: 1e-5 radians is far below a pixel's 0.003.
-    if (std::fabs(radius - cameraDistance) <= 1e-3 && std::fabs(gotElevation - elevation) <= 1e-5 &&
+    if (std::fabs(radius - eyeDistance) <= 1e-3 && std::fabs(gotElevation - elevation) <= 1e-5 &&
         std::fabs(gotAzimuth - azimuth) <= 1e-5)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()

@@ -1,7 +1,7 @@
 // The colour and normal that the drawing operations leave current in a real GL context.
+#include "app/app.h"
 #include "draw/draw.h"
 #include "scene/scene.h"
-#include "support/viewer_state.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -88,7 +88,7 @@ class CurrentState : public ::testing::TestWithParam<StateCase> {
 protected:
     void SetUp() override
     {
-        resetViewerState();
+        resetViewer();
         while (glGetError() != GL_NO_ERROR) {
         }
         // GL_NORMALIZE is on in every frame; it must not touch the current normal.

@@ -7,8 +7,7 @@
 // face at offset 5.
 #include "app/app.h"
 #include "support/gl_window.h"
-#include "support/viewer_colours.h"
-#include "support/viewer_state.h"
+#include "support/viewer_model.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +17,13 @@
 
 namespace {
 
-using namespace viewerColours;
-
-// Colours arrive as 8-bit channels: 0.5 and 0.9 fall between two codes.
-const float tolerance = 2.0f / 255;
+using namespace viewerModel;
 
 double pixelScale(double z)
 {
-    return 240 / ((700 - z) * std::tan(20 * 3.14159265358979323846 / 180));
+    return viewerModel::windowHeight / 2.0 /
+           ((viewerModel::cameraDistance - z) *
+            std::tan(viewerModel::fieldOfViewY / 2 * 3.14159265358979323846 / 180));
 }
 
 // The pixels whose centres lie in the world box x0..x1, y0..y1 at depth z.
@@ -99,7 +97,7 @@ class FirstFrame : public ::testing::TestWithParam<Region> {
 protected:
     void SetUp() override
     {
-        resetViewerState();
+        resetViewer();
         onDisplay();
     }
 };

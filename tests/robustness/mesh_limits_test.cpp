@@ -4,7 +4,7 @@
 // that ASan reports, and every stream is checked call for call.
 #include "robust.h"
 
-#include "mesh/mesh.h"
+#include "calls/mesh_fixture.h"
 
 #include <climits>
 #include <cstdint>
@@ -14,84 +14,21 @@
 
 using namespace expect;
 using namespace robust;
+using namespace meshFixture;
 
 namespace {
-
-// Distinct, exact positions and normals for every slot.
-Point vertexAt(int i) { return {float(i), 0.5f + float(i), -float(i)}; }
-Vector vertexNormalAt(int i) { return {0.25f, float(i), 2.0f, 7.0f}; }
 
 const Vector faceNormal{0, 0, 1, 0};
 const Vector neighbourNormal{1, 0, 0, 0};
 
-Face makeFace(std::int32_t vertexCount, std::initializer_list<int> indices, Vector normal)
-{
-    Face f{};
-    f.vertexCount = vertexCount;
-    int k = 0;
-    for (int i : indices) f.vertexIndices[k++] = std::int16_t(i);
-    f.normal = normal;
-    return f;
-}
-
-enum class Drawing { mesh, smoothMeshFlat, smoothMesh };
-
-const struct {
-    const char* name;
-    Drawing drawing;
-} drawings[] = {{"drawMesh", Drawing::mesh},
-                {"drawSmoothMeshFlat", Drawing::smoothMeshFlat},
-                {"drawSmoothMesh", Drawing::smoothMesh}};
-
-// One polygon through the given vertex slots, as the drawing must issue it; no slots give the
-// empty polygon.
-Stream polygon(Drawing drawing, const std::vector<int>& corners, Vector normalOfFace)
-{
-    Stream s{begin(GL_POLYGON)};
-    if (drawing != Drawing::smoothMesh)
-        s.push_back(normal(normalOfFace.x, normalOfFace.y, normalOfFace.z));
-    for (int i : corners) {
-        if (drawing == Drawing::smoothMesh) {
-            const Vector n = vertexNormalAt(i);
-            s.push_back(normal(n.x, n.y, n.z));
-        }
-        s.push_back(vertex(vertexAt(i)));
-    }
-    s.push_back(end());
-    return s;
-}
-
-class MeshLimits : public RobustTest {
+class MeshLimits : public MeshTest {
 protected:
     void SetUp() override
     {
-        RobustTest::SetUp();
-        mesh = std::make_unique<Mesh>();
-        smooth = std::make_unique<SmoothMesh>();
+        MeshTest::SetUp();
         // The record's own vertex count is never read: keep it meaningless throughout.
         mesh->vertexCount = smooth->vertexCount = -1;
-        for (int i = 0; i < meshVertexCapacity; ++i) {
-            mesh->vertices[i] = smooth->vertices[i] = vertexAt(i);
-            smooth->vertexNormals[i] = vertexNormalAt(i);
-        }
     }
-
-    void setFace(int slot, const Face& face) { mesh->faces[slot] = smooth->faces[slot] = face; }
-    void setFaceCount(std::int32_t n) { mesh->faceCount = smooth->faceCount = n; }
-
-    Stream draw(Drawing drawing)
-    {
-        clearRecording();
-        switch (drawing) {
-        case Drawing::mesh: drawMesh(*mesh); break;
-        case Drawing::smoothMeshFlat: drawSmoothMeshFlat(*smooth); break;
-        case Drawing::smoothMesh: drawSmoothMesh(*smooth); break;
-        }
-        return recordedCalls();
-    }
-
-    std::unique_ptr<Mesh> mesh;
-    std::unique_ptr<SmoothMesh> smooth;
 };
 
 // Each face sits between two valid neighbours, which must be drawn as usual.
@@ -126,7 +63,7 @@ TEST_F(MeshLimits, FacesBeyondTheLimitsAreBoundedOrSkipped)
     const Face before = makeFace(3, {10, 11, 12}, neighbourNormal);
     const Face after = makeFace(3, {20, 21, 22}, neighbourNormal);
     for (const auto& c : cases)
-        for (const auto& d : drawings) {
+        for (const auto& d : operations) {
             setFace(0, before);
             setFace(1, c.face);
             setFace(2, after);
@@ -148,7 +85,7 @@ TEST_F(MeshLimits, FaceCountsBeyondTheCapacityStopAtTheLastSlot)
     const int last = meshFaceCapacity - 1;
     setFace(0, makeFace(1, {0}, {5, 0, 0, 0}));
     setFace(last, makeFace(2, {8191, 8190}, {6, 0, 0, 0}));
-    for (const auto& d : drawings) {
+    for (const auto& d : operations) {
         Stream all = polygon(d.drawing, {0}, {5, 0, 0, 0});
         for (int f = 1; f < last; ++f) {
             const Stream empty = polygon(d.drawing, {}, {0, 0, 0, 0});

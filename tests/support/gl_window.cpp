@@ -1,11 +1,10 @@
 #include "support/gl_window.h"
 
+#include "support/viewer_model.h"
 #include "support/x_image.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
-
-const char* const testWindowTitle = "Orvandel - Computer Science";
 
 namespace {
 
@@ -24,12 +23,13 @@ int openTestWindow()
     char* argv[] = {name, nullptr};
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
-    glutInitWindowPosition(testWindowX, testWindowY);
-    glutInitWindowSize(testWindowWidth, testWindowHeight);
-    windowId = glutCreateWindow(testWindowTitle);
+    glutInitWindowPosition(viewerModel::windowX, viewerModel::windowY);
+    glutInitWindowSize(viewerModel::windowWidth, viewerModel::windowHeight);
+    windowId = glutCreateWindow(viewerModel::windowTitle);
     glutDisplayFunc(displayNothing);
-    glClearColor(0.9f, 0.9f, 1.0f, 0.0f);
-    glViewport(0, 0, testWindowWidth, testWindowHeight);
+    const Rgb clear = viewerModel::background;
+    glClearColor(clear.r, clear.g, clear.b, 0.0f);
+    glViewport(0, 0, viewerModel::windowWidth, viewerModel::windowHeight);
     return windowId;
 }
 
@@ -61,7 +61,8 @@ PixelImage readShownWindow(PixelRect rect)
     Display* display = glXGetCurrentDisplay();
     const Window window = glXGetCurrentDrawable();
     // X rows run down from the top: the same rectangle, flipped, then its rows reversed.
-    const PixelRect xRect{rect.x, testWindowHeight - rect.y - rect.height, rect.width, rect.height};
+    const PixelRect xRect{rect.x, viewerModel::windowHeight - rect.y - rect.height, rect.width,
+                          rect.height};
     const PixelImage shown = readXWindow(display, window, xRect);
     PixelImage image{rect, {}};
     if (shown.pixels.empty()) return image;

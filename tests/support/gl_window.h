@@ -5,7 +5,7 @@
 // tests/gl/ then finds the context ready and needs nothing from here. Tests draw with the
 // library straight into the window (no GLUT main loop runs) and read back with the probes of
 // support/pixel_probe.h. Run directly, the binary runs every test in one process and window;
-// a test that draws a viewer frame starts from resetViewerState() (support/viewer_state.h).
+// a test that draws a viewer frame starts from resetViewer() (app/app.h).
 #pragma once
 
 #include "support/pixel_probe.h"
@@ -13,16 +13,10 @@
 
 #include <GL/gl.h>
 
-// Window settings, the same as the viewer's.
-constexpr int testWindowX = 100;
-constexpr int testWindowY = 100;
-constexpr int testWindowWidth = 640;
-constexpr int testWindowHeight = 480;
-extern const char* const testWindowTitle;  // "Orvandel - Computer Science"
-
-// Opens the window once per process, on the display that DISPLAY names: glutInit,
-// GLUT_DOUBLE | GLUT_RGB, 640x480 at (100, 100), a display callback that does nothing (the
-// tests draw frames themselves), clear colour (0.9, 0.9, 1.0, 0.0) and viewport 0, 0, 640, 480.
+// Opens the window once per process, on the display that DISPLAY names, as the viewer opens its
+// own (support/viewer_model.h): glutInit, GLUT_DOUBLE | GLUT_RGB, the viewer's place, size and
+// title, its clear colour and a viewport over the whole window; and a display callback that
+// does nothing (the tests draw frames themselves).
 // Later calls do nothing. Returns the GLUT window id.
 int openTestWindow();
 

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "recorder.h"
 #include "scene/scene.h"
+#include "support/viewer_model.h"
 
 #include <GL/glut.h>
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ const Point dragAtStart = dragPoint;
 const int modeAtStart = dragMode;
 const float anglesAtStart[4] = {azimuth, baseAzimuth, elevation, baseElevation};
 
-const float limit = 1.4137167f;  // 0.45 pi as a float
+const float limit = static_cast<float>(viewerModel::angleLimit);
 
 void leftDown(int x, int y) { onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y); }
 void leftUp(int x, int y) { onMouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y); }
@@ -25,26 +26,20 @@ void leftUp(int x, int y) { onMouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y); }
 void frame() { onDisplay(); }
 
 // Window pixel of a centred position.
-int pixelX(int cx) { return cx + 320; }
-int pixelY(int cy) { return 239 - cy; }
+int pixelX(int cx) { return cx + viewerModel::centreX; }
+int pixelY(int cy) { return viewerModel::centreY - cy; }
 
 // The live angle of a drag, formed in double precision and stored as a float.
 float dragged(float base, float drag, float press)
 {
-    return static_cast<float>(base - (drag - press) * 0.003);
+    return static_cast<float>(base - (drag - press) * viewerModel::dragRadiansPerPixel);
 }
 
 class Drag : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pressPoint = {0, 0, 0};
-        dragPoint = {0, 0, 0};
-        dragMode = dragIdle;
-        azimuth = baseAzimuth = 0;
-        elevation = baseElevation = 0;
-        sceneStep = 5;
-        sceneOffset = 0;
+        resetViewer();
         clearRecording();
     }
 

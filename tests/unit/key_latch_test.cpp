@@ -16,8 +16,7 @@ class KeyLatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        lastKey = -1;
-        timerInterval = 20;
+        resetViewer();
         clearRecording();
     }
 };

@@ -1,5 +1,6 @@
 // The motion rule of the animated drawing: one rise, one turn past 50, an endless fall that
 // comes to rest at the least int.
+#include "app/app.h"
 #include "recorder.h"
 #include "scene/scene.h"
 
@@ -17,8 +18,7 @@ class Motion : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        sceneStep = 5;
-        sceneOffset = 0;
+        resetViewer();
         clearRecording();
     }
 

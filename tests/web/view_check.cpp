@@ -16,7 +16,7 @@
 #include "e2e/axes_view.h"
 #include "e2e/face_probe.h"
 #include "e2e/viewer_test.h"
-#include "support/viewer_colours.h"
+#include "support/viewer_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,10 +30,10 @@
 
 namespace {
 
-using namespace viewerColours;
+using namespace viewerModel;
 
 // About ten 8-bit codes a channel for the pages' colours: wider than the desktop checks' 2/255
-// (viewerColours::tolerance).
+// (viewerModel::tolerance).
 constexpr float pageTolerance = 0.04f;
 
 bool readPpm(const char* path, PixelImage& image)
@@ -83,9 +83,9 @@ int faceless(const PixelImage& image)
 // around it, and the frame's first portion wherever the disc leaves it uncovered.
 int first(const PixelImage& image)
 {
-    if (image.rect.width != 640 || image.rect.height != 480) {
-        std::cout << "the canvas is " << image.rect.width << "x" << image.rect.height
-                  << ", not 640x480\n";
+    if (image.rect.width != windowWidth || image.rect.height != windowHeight) {
+        std::cout << "the canvas is " << image.rect.width << "x" << image.rect.height << ", not "
+                  << windowWidth << "x" << windowHeight << "\n";
         return 1;
     }
     const FaceSighting face = findFace(image);
@@ -105,21 +105,7 @@ int first(const PixelImage& image)
     if (face.left > 0 && face.right < 639)
         near(face.right - face.left + 1, 400 * facePixelsPerUnit, 4, "disc width");
 
-    struct Probe {
-        const char* what;
-        double x, y;
-        Rgb colour;
-    };
-    const Probe probes[] = {
-        {"disc above the eyes", 0, 170, paleYellow},
-        {"left eye above its pupil", -55, 90, white},
-        {"right eye above its pupil", 75, 90, white},
-        {"left pupil", -50, 25, black},
-        {"right pupil", 70, 25, black},
-        {"mouth, upper left", -60, -70, yellow},
-        {"mouth, lower right", 60, -125, yellow},
-    };
-    for (const Probe& p : probes) {
+    for (const FaceProbe& p : faceInteriorProbes) {
         const PixelRect r = planeSquare(offset + p.x, p.y, 2);
         if (r.x < 0 || r.x + r.width > 640) continue;
         failures += report(probeRect(crop(image, r), p.colour, pageTolerance), p.what);
@@ -133,7 +119,7 @@ int first(const PixelImage& image)
     const double discRadius = 200 * facePixelsPerUnit + 3;
     const double centreX = 320 + offset * facePixelsPerUnit;
     int checked = 0, missing = 0;
-    for (const AxisSample& s : axisSamples({0, 0}, 640, 480)) {
+    for (const AxisSample& s : axisSamples({0, 0}, windowWidth, windowHeight)) {
         if (std::hypot(s.at.x - centreX, s.at.y - 240) < discRadius) continue;
         if (s.at.x < 2 || s.at.y < 2 || s.at.x > 638 || s.at.y > 478) continue;
         ++checked;

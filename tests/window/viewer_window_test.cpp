@@ -1,6 +1,6 @@
 // The built viewer, run on a private X server: its window as the X server sees it. No window
 // manager runs, so the window is a direct child of the root and sits exactly where it asked.
-#include "support/viewer_colours.h"
+#include "support/viewer_model.h"
 #include "support/x_image.h"
 #include "support/xvfb.h"
 
@@ -171,7 +171,6 @@ TEST_F(ViewerWindow, ShowsTheClearColourWhereNothingIsDrawn)
     // Strips along the top and bottom edges: the face never reaches beyond |y| = 200, which
     // is more than 50 pixels from either edge, wherever it has drifted.
     const PixelRect strips[] = {{0, 0, 40, 20}, {600, 460, 40, 20}};
-    const float tolerance = 2.0f / 255;  // 8-bit channels; 0.9 lies between two codes
 
     for (const PixelRect& strip : strips) {
         // The first frame comes from the viewer's own loop: wait up to 5 s for it to land.
@@ -179,8 +178,8 @@ TEST_F(ViewerWindow, ShowsTheClearColourWhereNothingIsDrawn)
         ::testing::AssertionResult shown = ::testing::AssertionFailure();
         std::string error;
         do {
-            shown = probeRect(readXWindow(display_, window, strip, &error),
-                              viewerColours::background, tolerance);
+            shown = probeRect(readXWindow(display_, window, strip, &error), viewerModel::background,
+                              viewerModel::tolerance);
             if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         } while (!shown && Clock::now() < deadline);
         EXPECT_TRUE(shown) << "X window coordinates (y down) " << error;
