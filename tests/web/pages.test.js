@@ -22,6 +22,8 @@ const out = path.resolve(process.env.WEB_OUT);
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const root = path.resolve(__dirname, '../..');
 fs.mkdirSync(out, { recursive: true });
+// The viewer's window as the tests' model has it: its size and title.
+const viewer = JSON.parse(spawnSync(checker, ['model'], { encoding: 'utf8' }).stdout);
 
 let server;
 let base;
@@ -73,7 +75,7 @@ const inputFrames = async (page) => (await record(page)).frames.filter((f) => !f
 async function faceGone(page) {
   const deadline = Date.now() + 60000;
   for (;;) {
-    const file = await shot(page, 640, 480, 'waiting');
+    const file = await shot(page, viewer.width, viewer.height, 'waiting');
     const { ok, output } = check(checker, ['faceless', file]);
     fs.rmSync(file);
     if (ok) return;
@@ -85,20 +87,20 @@ async function faceGone(page) {
 // The reference frame seen after the drags so far, the face out of view.
 async function assertView(page, drags, what) {
   await faceGone(page);
-  assertChecked(['view', await shot(page, 640, 480, 'view'), ...drags.flat().map(String)], what);
+  assertChecked(['view', await shot(page, viewer.width, viewer.height, 'view'), ...drags.flat().map(String)], what);
 }
 
 describe('the viewer page', () => {
   let page;
   let errors;
   before(async () => {
-    ({ page, errors } = await openPage(chrome.browser, `${base}/orvandel.html`, 640, 480));
+    ({ page, errors } = await openPage(chrome.browser, `${base}/orvandel.html`, viewer.width, viewer.height));
   });
   after(async () => { await page.close(); });
 
   it('is titled as the window and holds the 640x480 canvas alone', async () => {
-    assert.equal(await page.title(), 'Orvandel - Computer Science');
-    await assertCanvasAlone(page, 640, 480);
+    assert.equal(await page.title(), viewer.title);
+    await assertCanvasAlone(page, viewer.width, viewer.height);
   });
 
   it('shows the face in its colours on the clear colour, the frame where the camera puts it', async () => {
@@ -109,14 +111,14 @@ describe('the viewer page', () => {
       assert.ok(tries < 100, 'no frame drawn within 5 s');
       await sleep(50);
     }
-    assertChecked(['first', await shot(page, 640, 480, 'first')], 'first frames');
+    assertChecked(['first', await shot(page, viewer.width, viewer.height, 'first')], 'first frames');
   });
 
   it('moves the face towards -x for good once it has turned', async () => {
     // By now the face has turned (after eleven frames); it moves 5 units a frame.
     const offsets = [];
     for (let i = 0; i < 3; i += 1) {
-      const { ok, output } = check(checker, ['offset', await shot(page, 640, 480, 'drift')]);
+      const { ok, output } = check(checker, ['offset', await shot(page, viewer.width, viewer.height, 'drift')]);
       assert.ok(ok, output);
       offsets.push({ at: Date.now(), offset: Number(output) });
       await sleep(150);
@@ -151,7 +153,7 @@ describe('the viewer page', () => {
     const pressed = await inputFrames(page);
     await page.mouse.move(300, 300);
     assert.equal(await inputFrames(page), pressed + 1, 'frames drawn for one motion event');
-    assertChecked(['view', await shot(page, 640, 480, 'held'), '100', '0'], 'button held at the end of the drag');
+    assertChecked(['view', await shot(page, viewer.width, viewer.height, 'held'), '100', '0'], 'button held at the end of the drag');
     await page.mouse.up({ button: 'left' });
     await sleep(300);
     await assertView(page, [[100, 0]], 'after the release');
@@ -233,7 +235,7 @@ describe('the viewer page, dragged with another button', () => {
   let page;
   let errors;
   before(async () => {
-    ({ page, errors } = await openPage(chrome.browser, `${base}/orvandel.html`, 640, 480));
+    ({ page, errors } = await openPage(chrome.browser, `${base}/orvandel.html`, viewer.width, viewer.height));
   });
   after(async () => { await page.close(); });
 

@@ -341,11 +341,19 @@ int same(const PixelImage& web, const PixelImage& desktop)
     return 0;
 }
 
+// The tests' model of the viewer's window, for the page tests to read rather than restate.
+int model()
+{
+    std::cout << "{\"width\": " << windowWidth << ", \"height\": " << windowHeight
+              << ", \"title\": \"" << windowTitle << "\"}\n";
+    return 0;
+}
+
 int usage()
 {
-    std::cerr
-        << "usage: web_view_check faceless|first|offset IMAGE | view IMAGE [DX DY]... | gallery "
-           "WEB DESKTOP TILES | meshes WEB DESKTOP | same WEB DESKTOP\n";
+    std::cerr << "usage: web_view_check model | faceless|first|offset IMAGE | view IMAGE [DX "
+                 "DY]... | gallery "
+                 "WEB DESKTOP TILES | meshes WEB DESKTOP | same WEB DESKTOP\n";
     return 2;
 }
 
@@ -353,6 +361,7 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "model") return model();
     if (argc < 3) return usage();
     const std::string command = argv[1];
     PixelImage image, desktop;
