@@ -5,10 +5,12 @@ import signal
 import sys
 from typing import Callable, Dict, List
 
-from . import packages
+from . import onxvfb, packages, screenshot
 from .failure import Failure
 
 ENTRIES: Dict[str, Callable[[List[str]], int]] = {
+    "screenshot": screenshot.main,  # scripts/screenshot
+    "on-xvfb": onxvfb.main,  # scripts/on-xvfb, scripts/bench
     "install": packages.main,  # scripts/setup.sh's install_packages
 }
 USAGE = f"usage: run {{{','.join(ENTRIES)}}} [ARGS...]; run ENTRY --help tells more"
