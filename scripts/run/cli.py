@@ -5,10 +5,11 @@ import signal
 import sys
 from typing import Callable, Dict, List
 
-from . import onxvfb, packages, screenshot
+from . import onxvfb, packages, screenshot, view
 from .failure import Failure
 
 ENTRIES: Dict[str, Callable[[List[str]], int]] = {
+    "view": view.main,  # scripts/view
     "screenshot": screenshot.main,  # scripts/screenshot
     "on-xvfb": onxvfb.main,  # scripts/on-xvfb, scripts/bench
     "install": packages.main,  # scripts/setup.sh's install_packages

@@ -10,7 +10,7 @@ from pathlib import Path
 import pytest
 
 from conftest import SCRIPTS, needs_x
-from run import xwindows
+from run import view, xwindows
 from run.failure import Failure
 from run.processes import stop
 
@@ -77,6 +77,24 @@ def test_on_a_shared_display_only_a_new_window_counts(display):
             stop(late)
     finally:
         stop(there)
+
+
+def drawing_target(command, wait):
+    return view.Target(program=Path(command[0]), args=command[1:], shown_as="d.cpp",
+                       picture=Path("unused.png"), screenshot_env={}, window_wait=wait,
+                       who="view: d.cpp")
+
+
+def test_a_drawing_on_the_display_runs_to_its_end_once_its_window_showed(display):
+    xmessage = drawing_target(["/usr/bin/xmessage", "-timeout", "1", "bye"], 10)
+    assert view.on_display(xmessage, display.env()) == 0
+    early = drawing_target(["/bin/sh", "-c", "exit 4"], 10)
+    with pytest.raises(Failure, match=r"^view: d.cpp ended \(status 4\) without opening a window$"):
+        view.on_display(early, display.env())
+    idle = drawing_target(["/bin/sleep", "31.5"], 0.5)
+    with pytest.raises(Failure, match=r"^view: d.cpp opened no window within 0.5 s; stopped it$"):
+        view.on_display(idle, display.env())
+    assert not running("31.5")
 
 
 def run_program(*args, **env):
