@@ -88,7 +88,8 @@ def on_display(target: Target, env: Env) -> int:
 Show = Callable[[Target, Env], int]
 
 # How the built program is shown: the first row whose test holds. A coming way of showing
-# (a recording, an SVG of a frame, a web page) is a row ahead of these, tested on its option.
+# (a recording, an SVG of a frame, a web page) is a row ahead of these, tested on its option;
+# watching the file repeats build and show in main, and sanitizers are a setting of the build.
 SHOWS: list[tuple[Callable[[ViewRequest, Env], bool], Show]] = [
     (lambda request, env: not env.get("DISPLAY"), headless),
     (lambda request, env: True, on_display),
