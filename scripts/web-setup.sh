@@ -13,9 +13,9 @@ web_prepare() {
     shift || true
     # The build's packages, and Emscripten and Chromium; npm unless the node installed brings
     # its own.
-    PACKAGES+=(emscripten chromium)
-    command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
-    install_missing_packages || echo "web: installing packages failed" >&2
+    local lists=(run web)
+    command -v npm >/dev/null 2>&1 || lists+=(web-npm)
+    install_packages "${lists[@]}" || echo "web: installing packages failed" >&2
     local missing=()
     command -v emcmake >/dev/null 2>&1 || missing+=("emcmake (package emscripten)")
     [ -x "$CHROMIUM" ] || missing+=("$CHROMIUM (package chromium)")

@@ -1,0 +1,99 @@
+"""Building the viewer, the library and a one-file drawing with CMake."""
+from __future__ import annotations
+
+import os
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+from .failure import Failure
+
+# The compiler's and linker's own words are what is left without these progress lines.
+PROGRESS = re.compile(r"^\[ *[0-9]+%\]|^g?make(\[[0-9]+\])?: |^Consolidate compiler generated|"
+                      r"^-- |^Re-run")
+NO_MAIN = re.compile(r"undefined reference to .main'|undefined symbol: _?main$|"
+                     r'"_main", referenced from', re.MULTILINE)
+LIBRARY_TARGETS = ("draw", "mesh", "scene")
+
+
+def jobs() -> str:
+    return str(len(os.sched_getaffinity(0)))
+
+
+def checked(command: list[str]) -> None:
+    """Runs a command with its output shown; its failure is the command's."""
+    status = subprocess.call(command)
+    if status != 0:
+        raise Failure(None, status)
+
+
+def logged(command: list[str]) -> tuple[int, str]:
+    """Runs a command with its output and errors kept together."""
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    return result.returncode, result.stdout
+
+
+def viewer(root: Path, build_dir: Path) -> Path:
+    """Configures and builds the whole project for the viewer, as a user watching it sees."""
+    checked(["cmake", "-S", str(root), "-B", str(build_dir), "-DBUILD_TESTING=OFF"])
+    checked(["cmake", "--build", str(build_dir), "-j", jobs()])
+    return build_dir / "app" / "orvandel"
+
+
+def library(root: Path, build_dir: Path) -> None:
+    """The library in the build tree as it is configured (for the viewer, if it is not yet)."""
+    if not (build_dir / "CMakeCache.txt").is_file():
+        status, log = logged(["cmake", "-S", str(root), "-B", str(build_dir),
+                              "-DBUILD_TESTING=OFF"])
+        if status != 0:
+            sys.stderr.write(log)
+            raise Failure(None)
+    status, log = logged(["cmake", "--build", str(build_dir), "-j", jobs(), "--target",
+                          *LIBRARY_TARGETS])
+    if status != 0:
+        sys.stderr.write(log)
+        raise Failure("view: the library did not build")
+
+
+def compiler_output(log: str) -> str:
+    return "".join(line for line in log.splitlines(keepends=True) if not PROGRESS.match(line))
+
+
+def configured_drawing(cache: Path) -> str | None:
+    if not cache.is_file():
+        return None
+    for line in cache.read_text(errors="replace").splitlines():
+        match = re.match(r"ORVANDEL_DRAWING:[A-Z]*=(.*)", line)
+        if match:
+            return match.group(1)
+    return None
+
+
+def drawing(root: Path, build_dir: Path, source: Path, shown_as: str) -> Path:
+    """Builds the drawing at the absolute path source as a project of its own in
+    build_dir/one-file/<name>/, which finds the build tree as the package orvandel, and gives the
+    program. The log of the last step stays in build_dir/one-file/<name>.log; the compiler's
+    messages (warnings too) go to stderr as it gives them. shown_as names the drawing in
+    messages."""
+    name = source.stem
+    work = build_dir / "one-file" / name
+    log_file = build_dir / "one-file" / f"{name}.log"
+    work.mkdir(parents=True, exist_ok=True)
+    if configured_drawing(work / "CMakeCache.txt") != str(source):
+        status, log = logged(["cmake", "-S", str(root / "cmake" / "one_file"), "-B", str(work),
+                              f"-Dorvandel_DIR={build_dir}", f"-DORVANDEL_DRAWING={source}"])
+        log_file.write_text(log)
+        if status != 0:
+            sys.stderr.write(log)
+            raise Failure(None)
+    status, log = logged(["cmake", "--build", str(work)])
+    log_file.write_text(log)
+    if status != 0:
+        if NO_MAIN.search(log):
+            raise Failure(f"view: {shown_as} has no main function; a drawing is a whole program "
+                          "that opens its own window (examples/first_drawing.cpp is one)")
+        sys.stderr.write(compiler_output(log))
+        raise Failure(f"view: {shown_as} did not build")
+    sys.stderr.write(compiler_output(log))
+    return work / name

@@ -1,0 +1,112 @@
+"""The view command's arguments: its options, then a drawing file and the drawing's own
+arguments, or with no file the viewer's.
+
+Options are rows of OPTIONS, read into ViewRequest.options under their names; a coming option
+(a recording, an SVG of a frame, a web page, watching the file, sanitizers) is a row here and a
+mode in view.py, whichever drawing it comes with."""
+from __future__ import annotations
+
+import os
+from dataclasses import dataclass, field
+from pathlib import Path
+
+from .failure import Failure
+
+DRAWING_SUFFIXES = (".cpp", ".cc", ".cxx")
+USAGE = "usage: view [OPTIONS] [DRAWING.cpp [ARGS...]]"
+
+
+@dataclass(frozen=True)
+class Option:
+    name: str  # the long form, "--name"
+    help: str
+    metavar: str | None = None  # set for an option that takes a value
+    short: str | None = None
+
+
+OPTIONS = (
+    Option("--help", "show this help and exit", short="-h"),
+)
+
+DESCRIPTION = f"""{USAGE}
+
+With no DRAWING, builds the project and starts the viewer with ARGS. With no display, runs it on
+a virtual X display for a few seconds and saves a screenshot of its window to $SCREENSHOT, or
+build/orvandel.png.
+
+With DRAWING (.cpp, .cc or .cxx), a whole program with its own main that opens a GLUT window,
+builds that one file against every library of the project and GLUT, GLU and GL, in
+build/one-file/<name>/ (again only when it or the library changed), and runs it with ARGS: all
+that follows the file goes to the drawing. With no display it runs on a virtual X display (GLUT's
+-geometry +0+0 ahead of ARGS) and its window is saved to $SCREENSHOT, or build/<name>.png. A
+drawing that opens no window within $VIEW_WAIT seconds (20) is stopped with a message.
+
+Options come before DRAWING; "--" ends them, for viewer arguments that begin with "-".
+
+{{options}}
+Environment: BUILD_DIR (build/), SCREENSHOT, VIEW_WAIT; SCREENSHOT_DELAY (0.8 s) is how long a
+window draws before its screenshot."""
+
+
+@dataclass
+class ViewRequest:
+    drawing: str | None = None  # as given, which messages name it by
+    args: list[str] = field(default_factory=list)
+    options: dict[str, str | bool] = field(default_factory=dict)
+
+
+def help_text() -> str:
+    rows = []
+    for option in OPTIONS:
+        flags = ", ".join(f for f in (option.short, option.name) if f)
+        if option.metavar:
+            flags += f" {option.metavar}"
+        rows.append(f"  {flags:<22} {option.help}\n")
+    return DESCRIPTION.replace("{options}", "Options:\n" + "".join(rows))
+
+
+def find_option(arg: str) -> Option:
+    for option in OPTIONS:
+        if arg in (option.name, option.short):
+            return option
+    raise Failure(f"view: unknown option {arg}\n{USAGE}", 2)
+
+
+def is_drawing(arg: str) -> bool:
+    return arg.endswith(DRAWING_SUFFIXES)
+
+
+def parse(argv: list[str]) -> ViewRequest:
+    """The request; a Failure with status 2 for a mistake in the options or a drawing file that
+    is not there."""
+    request = ViewRequest()
+    rest = list(argv)
+    while rest and rest[0].startswith("-") and rest[0] != "-":
+        arg = rest.pop(0)
+        if arg == "--":
+            break
+        name, equals, value = arg.partition("=")
+        option = find_option(name if name.startswith("--") else arg)
+        key = option.name[2:]
+        if not option.metavar:
+            if equals:
+                raise Failure(f"view: {option.name} takes no value\n{USAGE}", 2)
+            request.options[key] = True
+        elif equals:
+            request.options[key] = value
+        elif rest:
+            request.options[key] = rest.pop(0)
+        else:
+            raise Failure(f"view: {option.name} needs {option.metavar}\n{USAGE}", 2)
+    if rest and is_drawing(rest[0]):
+        request.drawing = rest.pop(0)
+        if not request.options.get("help") and not Path(request.drawing).is_file():
+            raise Failure(f"view: {request.drawing}: no such file", 2)
+    request.args = rest
+    return request
+
+
+def drawing_source(drawing: str) -> Path:
+    """The drawing by absolute path, so that the compiler's messages name the file wherever it is
+    built."""
+    return Path(os.path.abspath(drawing))

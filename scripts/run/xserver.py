@@ -1,0 +1,81 @@
+"""A private virtual X display: an Xvfb of its own, on a display number that Xvfb picks, so that
+parallel runs never collide."""
+from __future__ import annotations
+
+import os
+import select
+import subprocess
+import time
+from types import TracebackType
+
+from .failure import Failure
+from .processes import stop
+
+START_SECONDS = 10
+SCREEN = "1280x1024x24"
+
+
+class PrivateDisplay:
+    """`with PrivateDisplay() as display:` starts Xvfb and gives its name (":N") as
+    display.name and an environment for programs on it as display.env(). Leaving the block stops
+    the server and waits until it is gone, since a server still shutting down removes the socket
+    of the same display number that the next one may already have taken."""
+
+    def __init__(self) -> None:
+        self.name = ""
+        self.server: subprocess.Popen | None = None
+
+    def __enter__(self) -> PrivateDisplay:
+        self.start()
+        return self
+
+    def __exit__(self, kind: type[BaseException] | None, error: BaseException | None,
+                 trace: TracebackType | None) -> None:
+        self.stop()
+
+    def start(self) -> None:
+        read_end, write_end = os.pipe()
+        try:
+            # Xvfb writes the display number to the descriptor once it accepts connections.
+            self.server = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp",
+                 "-noreset"],
+                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except OSError as error:
+            os.close(read_end)
+            raise Failure(f"Xvfb did not start: {error.strerror}") from None
+        finally:
+            os.close(write_end)
+        try:
+            number = read_line(read_end, START_SECONDS)
+        finally:
+            os.close(read_end)
+        if not number:
+            self.stop()
+            raise Failure("Xvfb did not start")
+        self.name = ":" + number
+
+    def stop(self) -> None:
+        stop(self.server)
+        self.server = None
+
+    def env(self, base: dict[str, str] | None = None) -> dict[str, str]:
+        env = dict(os.environ if base is None else base)
+        env["DISPLAY"] = self.name
+        return env
+
+
+def read_line(fd: int, seconds: float) -> str:
+    """The first line written to fd within the time, without its newline; "" when the writer
+    closed it or the time ran out first."""
+    data = b""
+    deadline = time.monotonic() + seconds
+    while b"\n" not in data:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            return ""
+        chunk = os.read(fd, 64)
+        if not chunk:
+            return ""
+        data += chunk
+    return data.split(b"\n", 1)[0].decode().strip()
