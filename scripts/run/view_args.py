@@ -28,6 +28,10 @@ OPTIONS = (
     Option("--help", "show this help and exit", short="-h"),
 )
 
+# GLUT's own options, which glutInit takes out of the command line: they start the viewer's or
+# the drawing's arguments, as they always have, rather than count as unknown options of view's.
+GLUT_OPTIONS = ("-display", "-geometry", "-direct", "-indirect", "-iconic", "-gldebug", "-sync")
+
 DESCRIPTION = f"""{USAGE}
 
 With no DRAWING, builds the project and starts the viewer with ARGS. With no display, runs it on
@@ -41,7 +45,9 @@ that follows the file goes to the drawing. With no display it runs on a virtual 
 -geometry +0+0 ahead of ARGS) and its window is saved to $SCREENSHOT, or build/<name>.png. A
 drawing that opens no window within $VIEW_WAIT seconds (20) is stopped with a message.
 
-Options come before DRAWING; "--" ends them, for viewer arguments that begin with "-".
+Options come before DRAWING; "--" ends them, for viewer arguments that begin with "-". GLUT's
+own options (-geometry WxH+X+Y, -display, -iconic, -direct, -indirect, -gldebug, -sync) end
+them too and go to the viewer.
 
 {{options}}
 Environment: BUILD_DIR (build/), SCREENSHOT, VIEW_WAIT; SCREENSHOT_DELAY (0.8 s) is how long a
@@ -81,7 +87,7 @@ def parse(argv: list[str]) -> ViewRequest:
     is not there."""
     request = ViewRequest()
     rest = list(argv)
-    while rest and rest[0].startswith("-") and rest[0] != "-":
+    while rest and rest[0].startswith("-") and rest[0] != "-" and rest[0] not in GLUT_OPTIONS:
         arg = rest.pop(0)
         if arg == "--":
             break

@@ -22,6 +22,9 @@ def drawing(tmp_path, monkeypatch):
     ([], None, []),
     (["notes.txt", "-geometry", "+0+0"], None, ["notes.txt", "-geometry", "+0+0"]),
     (["--", "-geometry", "+0+0"], None, ["-geometry", "+0+0"]),
+    # GLUT's own options go to the viewer, with all that follows them.
+    (["-geometry", "800x600", "--help"], None, ["-geometry", "800x600", "--help"]),
+    (["-iconic"], None, ["-iconic"]),
     (["my.cpp"], "my.cpp", []),
     # All that follows the file is the drawing's, options of view's own included.
     (["my.cpp", "fillEllipse", "--help", "-x", "--"], "my.cpp", ["fillEllipse", "--help", "-x", "--"]),
