@@ -11,13 +11,6 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-if(CMAKE_SOURCE_DIR STREQUAL PROJECT_SOURCE_DIR)
-  set(orvandel_top_level ON)
-else()
-  set(orvandel_top_level OFF)
-endif()
-option(ORVANDEL_EXAMPLES "Build the example programs in examples/" ${orvandel_top_level})
-
 # GLUT with GLU and GL, for a drawing that opens its own window: orvandel::glut.
 add_library(orvandel_glut INTERFACE)
 # The installed package config finds GLUT anew on the system that uses it and adds it there.
