@@ -58,8 +58,7 @@ install(TARGETS orvandel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Installed, include/orvandel/ and include/ are both on the include path, so that a drawing
 # includes the headers either way; they include each other by their own place.
-set(orvandel_headers core/core.h core/opengl.h core/glut.h math/vecmath.h math/vector.inl
-  math/matrix.inl draw/draw.h mesh/mesh.h scene/scene.h)
+include(${CMAKE_CURRENT_LIST_DIR}/Headers.cmake)
 foreach(header IN LISTS orvandel_headers)
   get_filename_component(folder ${header} DIRECTORY)
   install(FILES ${PROJECT_SOURCE_DIR}/${header}
