@@ -16,6 +16,7 @@ PACKAGES=(g++ clang make cmake libgtest-dev libgmock-dev freeglut3-dev libglu1-m
 PACKAGES+=(libxtst-dev libxdamage-dev)  # end-to-end tests: XTest input, Damage frame reports
 PACKAGES+=(pkg-config libgl-dev)  # package tests: pkg-config, and gl.pc that orvandel.pc requires
 PACKAGES+=(procps)  # ps, with which the one-file tests see that a stopped drawing is gone
+PACKAGES+=(libpng-dev)  # png_probe, which reads the pictures that the package tests check
 # The Windows build (scripts/windows/): the MinGW-w64 cross compiler, Debian's tools that fetch
 # and unpack freeglut's source package, and Wine (64-bit) to run the programs.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix dpkg-dev wine wine64)
