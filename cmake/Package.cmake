@@ -11,13 +11,6 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-if(CMAKE_SOURCE_DIR STREQUAL PROJECT_SOURCE_DIR)
-  set(orvandel_top_level ON)
-else()
-  set(orvandel_top_level OFF)
-endif()
-option(ORVANDEL_EXAMPLES "Build the example programs in examples/" ${orvandel_top_level})
-
 # GLUT with GLU and GL, for a drawing that opens its own window: orvandel::glut.
 add_library(orvandel_glut INTERFACE)
 # The installed package config finds GLUT anew on the system that uses it and adds it there.
@@ -65,8 +58,7 @@ install(TARGETS orvandel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Installed, include/orvandel/ and include/ are both on the include path, so that a drawing
 # includes the headers either way; they include each other by their own place.
-set(orvandel_headers core/core.h core/opengl.h core/glut.h math/vecmath.h math/vector.inl
-  math/matrix.inl draw/draw.h mesh/mesh.h scene/scene.h)
+include(${CMAKE_CURRENT_LIST_DIR}/Headers.cmake)
 foreach(header IN LISTS orvandel_headers)
   get_filename_component(folder ${header} DIRECTORY)
   install(FILES ${PROJECT_SOURCE_DIR}/${header}

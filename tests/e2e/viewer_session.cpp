@@ -1,6 +1,7 @@
 #include "e2e/viewer_session.h"
 
 #include "e2e/png_writer.h"
+#include "support/environment.h"
 #include "support/x_image.h"
 
 #include <X11/extensions/XTest.h>
@@ -15,13 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
-
-#ifndef ORVANDEL_PATH
-#error "ORVANDEL_PATH must name the built viewer"
-#endif
-#ifndef E2E_FAILURE_DIR
-#error "E2E_FAILURE_DIR must name the directory for screenshots of failures"
-#endif
 
 namespace {
 
@@ -50,14 +44,13 @@ Window findTopWindow(Display* display)
     return found;
 }
 
-// The built viewer, after its launcher where the build names one.
+// The viewer under test, after its launcher where the test names one.
 std::vector<std::string> viewerCommand()
 {
-#ifdef ORVANDEL_LAUNCHER
-    return {ORVANDEL_LAUNCHER, ORVANDEL_PATH};
-#else
-    return {ORVANDEL_PATH};
-#endif
+    const std::string viewer = requiredEnvironment("ORVANDEL_VIEWER", "the viewer program");
+    const std::string launcher = environmentValue("ORVANDEL_LAUNCHER");
+    if (launcher.empty()) return {viewer};
+    return {launcher, viewer};
 }
 
 }  // namespace
@@ -289,7 +282,10 @@ std::string saveScreenshot(const PixelImage& image, const std::string& label)
     std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "e2e";
     for (char& c : name)
         if (c == '/') c = '_';
-    const std::filesystem::path directory(E2E_FAILURE_DIR);
+    const std::string failures = environmentValue("ORVANDEL_E2E_FAILURES");
+    if (failures.empty())
+        return "\n  (screenshot not saved: ORVANDEL_E2E_FAILURES names no folder for it)";
+    const std::filesystem::path directory(failures);
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     const std::string path =

@@ -32,10 +32,10 @@ struct ViewerSession {
 //------------------------------------------------------------------------------
 
 // Runs command on the display that DISPLAY names and waits up to timeoutMs for its window. An
-// empty command runs the built viewer: the program alone, or after a launcher where the build
-// names one (ORVANDEL_LAUNCHER, as wine for a Windows build). A launcher must replace itself with
-// the viewer (exec), so that the process started is the viewer's. Returns an empty string once the
-// window is viewable, else what went wrong.
+// empty command runs the viewer that ORVANDEL_VIEWER names: the program alone, or after the
+// launcher that ORVANDEL_LAUNCHER names (as wine for a Windows build). A launcher must replace
+// itself with the viewer (exec), so that the process started is the viewer's. Returns an empty
+// string once the window is viewable, else what went wrong.
 std::string startViewer(ViewerSession& session, int timeoutMs = 20000,
                         std::vector<std::string> command = {});
 // Ends the viewer (SIGKILL; it has no exit path of its own), waits up to 5 s for its window to
@@ -91,5 +91,6 @@ void releaseKey(ViewerSession& session, unsigned long keysym);
 //------------------------------------------------------------------------------
 
 // Saves the image as a PNG file named after the running test and label in the failure
-// directory, and returns a line for the failure message that says where it went.
+// directory that ORVANDEL_E2E_FAILURES names, and returns a line for the failure message that
+// says where it went.
 std::string saveScreenshot(const PixelImage& image, const std::string& label);

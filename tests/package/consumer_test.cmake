@@ -28,8 +28,8 @@ endif()
 
 if("package" IN_LIST uses OR "pkgconfig" IN_LIST uses)
   run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
-  foreach(header core/core.h core/opengl.h core/glut.h math/vecmath.h math/vector.inl
-      math/matrix.inl draw/draw.h mesh/mesh.h scene/scene.h)
+  include(${SOURCE}/cmake/Headers.cmake)
+  foreach(header IN LISTS orvandel_headers)
     if(NOT EXISTS ${prefix}/include/orvandel/${header})
       message(FATAL_ERROR "not installed: include/orvandel/${header}")
     endif()

@@ -39,7 +39,7 @@ first_drawing)
     [ -f "$shot" ] || fail "no picture at $shot"
     # The ellipse fills the middle half of the 400x400 window in (0.8, 0.8, 0.5), outlined in
     # black where its box meets the window's middle row, on a white background.
-    bash "$source/tests/package/png_probe.sh" "$shot" 400x400 \
+    "${PNG_PROBE:?must name the png_probe program}" "$shot" 400x400 \
         "all fill 150 150 100 100 204 204 128" \
         "all top-left 0 0 60 60 255 255 255" \
         "all bottom-right 340 340 60 60 255 255 255" \

@@ -112,6 +112,18 @@ std::vector<std::size_t> differingPixels(const PixelImage& a, const PixelImage& 
            << image.pixels.size() << " pixels differ";
 }
 
+::testing::AssertionResult probeAny(const PixelImage& image, Rgb expected, float tolerance)
+{
+    if (!complete(image)) return badImage(image);
+    for (const Rgb& c : image.pixels)
+        if (nearColor(c, expected, tolerance)) return ::testing::AssertionSuccess();
+    const PixelRect& r = image.rect;
+    return ::testing::AssertionFailure()
+           << "Probe any in region " << describe(r) << ": no pixel of " << describe(expected)
+           << tolerated(tolerance) << "\n  Observed at " << position(r.x, r.y)
+           << " (the first pixel): " << describe(image.pixels.front());
+}
+
 ::testing::AssertionResult probeEveryRow(const PixelImage& image, Rgb expected, float tolerance)
 {
     return probeLines(image, expected, tolerance, true);

@@ -43,6 +43,10 @@ std::vector<std::size_t> differingPixels(const PixelImage& a, const PixelImage& 
 // Every pixel of the image matches: for filled areas.
 ::testing::AssertionResult probeRect(const PixelImage& image, Rgb expected, float tolerance);
 
+// At least one pixel matches: for a thin line somewhere in a small region, whichever pixels the
+// rasteriser lit for it.
+::testing::AssertionResult probeAny(const PixelImage& image, Rgb expected, float tolerance);
+
 // Every row holds at least one matching pixel: for a line running along y, probed in a band a
 // few pixels wide so that the rasteriser may light either pixel next to the exact line.
 ::testing::AssertionResult probeEveryRow(const PixelImage& image, Rgb expected, float tolerance);

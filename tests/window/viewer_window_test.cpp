@@ -1,5 +1,6 @@
 // The built viewer, run on a private X server: its window as the X server sees it. No window
 // manager runs, so the window is a direct child of the root and sits exactly where it asked.
+#include "support/environment.h"
 #include "support/viewer_model.h"
 #include "support/x_image.h"
 #include "support/xvfb.h"
@@ -17,10 +18,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#ifndef ORVANDEL_PATH
-#error "ORVANDEL_PATH must name the built viewer"
-#endif
 
 namespace {
 
@@ -42,18 +39,21 @@ protected:
         display_ = XOpenDisplay(nullptr);
         ASSERT_NE(display_, nullptr) << "cannot connect to the private X server";
 
+        const std::string viewer = requiredEnvironment("ORVANDEL_VIEWER", "the viewer program");
+        const std::string launcher = environmentValue("ORVANDEL_LAUNCHER");
         const pid_t parent = getpid();
         viewer_ = fork();
         ASSERT_GE(viewer_, 0) << "cannot fork for the viewer";
         if (viewer_ == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (getppid() != parent) _exit(1);
-#ifdef ORVANDEL_LAUNCHER
-            // The launcher (wine for a Windows build) replaces itself with the viewer.
-            execl(ORVANDEL_LAUNCHER, ORVANDEL_LAUNCHER, ORVANDEL_PATH, static_cast<char*>(nullptr));
-#else
-            execl(ORVANDEL_PATH, "orvandel", static_cast<char*>(nullptr));
-#endif
+            // A launcher (wine for a Windows build) replaces itself with the viewer.
+            if (launcher.empty()) {
+                execl(viewer.c_str(), "orvandel", static_cast<char*>(nullptr));
+            } else {
+                execl(launcher.c_str(), launcher.c_str(), viewer.c_str(),
+                      static_cast<char*>(nullptr));
+            }
             _exit(127);
         }
     }
@@ -144,17 +144,17 @@ TEST_F(ViewerWindow, OpensTitled640x480At100x100)
     Window child;
     ASSERT_TRUE(
         XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child));
-#ifdef ORVANDEL_WINDOWS_FRAME
-    // On Windows the position is the frame's: the drawing area lies inside it, below the title
-    // bar and inside the border, which is as wide on the left as under the title bar.
-    EXPECT_GT(x, 100) << "left edge relative to the root";
-    EXPECT_LT(x, 100 + 16) << "left edge relative to the root";
-    EXPECT_GT(y - 100, x - 100) << "top edge relative to the root: no title bar above";
-    EXPECT_LT(y - 100, x - 100 + 48) << "top edge relative to the root";
-#else
-    EXPECT_EQ(x, 100) << "left edge relative to the root";
-    EXPECT_EQ(y, 100) << "top edge relative to the root";
-#endif
+    if (!environmentValue("ORVANDEL_WINDOWS_FRAME").empty()) {
+        // On Windows the position is the frame's: the drawing area lies inside it, below the
+        // title bar and inside the border, which is as wide on the left as under the title bar.
+        EXPECT_GT(x, 100) << "left edge relative to the root";
+        EXPECT_LT(x, 100 + 16) << "left edge relative to the root";
+        EXPECT_GT(y - 100, x - 100) << "top edge relative to the root: no title bar above";
+        EXPECT_LT(y - 100, x - 100 + 48) << "top edge relative to the root";
+    } else {
+        EXPECT_EQ(x, 100) << "left edge relative to the root";
+        EXPECT_EQ(y, 100) << "top edge relative to the root";
+    }
 
     EXPECT_EQ(viewerEnded(), "") << "the viewer has no exit path of its own";
 }

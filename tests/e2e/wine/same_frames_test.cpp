@@ -4,6 +4,7 @@
 // through the same Mesa, so any difference comes from the calls they make.
 #include "e2e/face_probe.h"
 #include "e2e/viewer_test.h"
+#include "support/environment.h"
 
 #include <chrono>
 #include <cmath>
@@ -11,10 +12,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#ifndef LINUX_ORVANDEL_PATH
-#error "LINUX_ORVANDEL_PATH must name the Linux build of the viewer"
-#endif
 
 namespace {
 
@@ -69,7 +66,9 @@ class SameFrames : public ViewerTest {
 protected:
     void restartOnLinux()
     {
-        const std::string error = startViewer(viewer_, 20000, {LINUX_ORVANDEL_PATH});
+        const std::string linuxViewer =
+            requiredEnvironment("ORVANDEL_LINUX_VIEWER", "the Linux build of the viewer");
+        const std::string error = startViewer(viewer_, 20000, {linuxViewer});
         ASSERT_TRUE(error.empty()) << error;
     }
 };
