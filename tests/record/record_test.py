@@ -127,7 +127,10 @@ def test_viewer_as_gif_every_frame_once_at_its_own_pace(tmp_path):
 
 def test_viewer_as_png_files_one_a_frame(tmp_path):
     out = tmp_path / "viewer.png"
-    result = record("--frames", 24, out, VIEWER)
+    # An earlier, longer recording: --force replaces it whole.
+    for n in (1, 30):
+        (tmp_path / f"viewer-{n:04d}.png").write_bytes(b"old")
+    result = record("--force", "--frames", 24, out, VIEWER)
     assert result.returncode == 0, result.stderr
     names = sorted(p.name for p in tmp_path.iterdir() if p.suffix == ".png")
     assert names == [f"viewer-{n:04d}.png" for n in range(1, 25)]
@@ -193,10 +196,12 @@ def test_frames_keep_the_first_size_when_the_window_shrinks(tmp_path):
 
 def test_a_program_that_never_swaps_is_stopped_and_writes_nothing(tmp_path):
     out = tmp_path / "idle.gif"
-    result = record(out, "sleep", "60", VIEW_WAIT="2")
+    out.write_bytes(b"an earlier recording")
+    result = record("--force", out, "sleep", "60", VIEW_WAIT="2")
     assert result.returncode != 0
     assert "record: sleep drew no frame for 2 s; stopped it; nothing was written" in result.stderr
-    assert list(tmp_path.iterdir()) == []
+    assert list(tmp_path.iterdir()) == [out]
+    assert out.read_bytes() == b"an earlier recording"
 
 
 def close_except_edges(a, b, width, height, tolerance=2):
