@@ -51,7 +51,8 @@ void readFrame(int windowWidth, int windowHeight, int width, int height, FramePi
         glReadPixels(0, windowHeight - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, top);
     } else {
         // Narrower than the frame: read packed, then spread the rows out.
-        std::vector<std::uint8_t> part(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        std::vector<std::uint8_t> part(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
+                                       4);
         glReadPixels(0, windowHeight - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, part.data());
         for (int y = 0; y < h; ++y)
             std::memcpy(top + static_cast<std::size_t>(y) * row,

@@ -12,6 +12,7 @@ struct FrameHeader {
     std::uint32_t width, height;  // RGBA pixels follow, width * height * 4 bytes, rows bottom up
     std::uint32_t index;          // 1 for the first frame swapped
     std::int64_t swapNs;          // CLOCK_MONOTONIC at the swap, before the frame was read
-    std::int64_t previousCostNs;  // what taking the previous frame cost the program, 0 for the first
+    std::int64_t
+        previousCostNs;  // what taking the previous frame cost the program, 0 for the first
 };
 static_assert(sizeof(FrameHeader) == 32, "the recorder reads a 32-byte header");

@@ -40,8 +40,10 @@ constexpr GLint feedbackFloats = 1 << 26;
 struct VectorFrame {
     long frame = environmentNumber("ORVANDEL_VECTOR_FRAME", 1);
     int reportFd = static_cast<int>(environmentNumber("ORVANDEL_VECTOR_FD", -1));
-    std::string path = std::getenv("ORVANDEL_VECTOR_FILE") ? std::getenv("ORVANDEL_VECTOR_FILE") : "";
-    std::string format = std::getenv("ORVANDEL_VECTOR_FORMAT") ? std::getenv("ORVANDEL_VECTOR_FORMAT") : "";
+    std::string path =
+        std::getenv("ORVANDEL_VECTOR_FILE") ? std::getenv("ORVANDEL_VECTOR_FILE") : "";
+    std::string format =
+        std::getenv("ORVANDEL_VECTOR_FORMAT") ? std::getenv("ORVANDEL_VECTOR_FORMAT") : "";
     long swapped = 0;
     FILE* file = nullptr;
     bool done = path.empty();
@@ -75,10 +77,10 @@ struct VectorFrame {
         }
         // The clear colour as the background, the current viewport as the page; no sort and
         // no occlusion culling, so that the drawing order stands.
-        const GLint options = GL2PS_DRAW_BACKGROUND | GL2PS_USE_CURRENT_VIEWPORT | GL2PS_SILENT |
-                              GL2PS_NO_BLENDING;
-        gl2psBeginPage("orvandel frame", "orvandel", nullptr, gl2psFormat(), GL2PS_NO_SORT,
-                       options, GL_RGBA, 0, nullptr, 0, 0, 0, feedbackFloats, file, path.c_str());
+        const GLint options =
+            GL2PS_DRAW_BACKGROUND | GL2PS_USE_CURRENT_VIEWPORT | GL2PS_SILENT | GL2PS_NO_BLENDING;
+        gl2psBeginPage("orvandel frame", "orvandel", nullptr, gl2psFormat(), GL2PS_NO_SORT, options,
+                       GL_RGBA, 0, nullptr, 0, 0, 0, feedbackFloats, file, path.c_str());
         // Widths and sizes the program set before the page opened.
         GLfloat width = 1, size = 1;
         glGetFloatv(GL_LINE_WIDTH, &width);
@@ -94,7 +96,8 @@ struct VectorFrame {
         const GLint status = gl2psEndPage();
         const bool written = std::fclose(file) == 0;
         file = nullptr;
-        if (status == GL2PS_OVERFLOW) report("the frame has more vertices than the feedback buffer holds");
+        if (status == GL2PS_OVERFLOW)
+            report("the frame has more vertices than the feedback buffer holds");
         else if (status != GL2PS_SUCCESS || !written) report("gl2ps could not write " + path);
         else report("ok");
     }

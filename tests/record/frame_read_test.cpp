@@ -24,9 +24,14 @@ Call readPixels(int y, int w, int h)
 // The queries every frame makes, in order.
 Stream queries()
 {
-    return {call("glGetBooleanv", {GL_DOUBLEBUFFER}), query(GL_READ_BUFFER),
-            query(GL_PACK_ALIGNMENT), query(GL_PACK_ROW_LENGTH), query(GL_PACK_SKIP_ROWS),
-            query(GL_PACK_SKIP_PIXELS), query(GL_PACK_SWAP_BYTES), query(GL_PACK_LSB_FIRST)};
+    return {call("glGetBooleanv", {GL_DOUBLEBUFFER}),
+            query(GL_READ_BUFFER),
+            query(GL_PACK_ALIGNMENT),
+            query(GL_PACK_ROW_LENGTH),
+            query(GL_PACK_SKIP_ROWS),
+            query(GL_PACK_SKIP_PIXELS),
+            query(GL_PACK_SWAP_BYTES),
+            query(GL_PACK_LSB_FIRST)};
 }
 
 Stream cat(Stream a, const Stream& b)
@@ -61,10 +66,10 @@ TEST_F(FrameRead, PutsBackWhatTheProgramChanged)
     setQueried(GL_PACK_ROW_LENGTH, 100);
     readFrame(64, 48, 64, 48, frame);
     const Stream expected =
-        cat(queries(), {call("glReadBuffer", {GL_BACK}), store(GL_PACK_ALIGNMENT, 1),
-                        store(GL_PACK_ROW_LENGTH, 0), readPixels(0, 64, 48),
-                        store(GL_PACK_ALIGNMENT, 8), store(GL_PACK_ROW_LENGTH, 100),
-                        call("glReadBuffer", {GL_FRONT})});
+        cat(queries(),
+            {call("glReadBuffer", {GL_BACK}), store(GL_PACK_ALIGNMENT, 1),
+             store(GL_PACK_ROW_LENGTH, 0), readPixels(0, 64, 48), store(GL_PACK_ALIGNMENT, 8),
+             store(GL_PACK_ROW_LENGTH, 100), call("glReadBuffer", {GL_FRONT})});
     EXPECT_EQ(recordedCalls(), expected);
 }
 

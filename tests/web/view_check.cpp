@@ -370,9 +370,10 @@ int model()
 
 int usage()
 {
-    std::cerr << "usage: web_view_check model | faceless|first|offset|palette IMAGE | view IMAGE [DX "
-                 "DY]... | gallery "
-                 "WEB DESKTOP TILES | meshes WEB DESKTOP | same WEB DESKTOP\n";
+    std::cerr
+        << "usage: web_view_check model | faceless|first|offset|palette IMAGE | view IMAGE [DX "
+           "DY]... | gallery "
+           "WEB DESKTOP TILES | meshes WEB DESKTOP | same WEB DESKTOP\n";
     return 2;
 }
 
