@@ -20,7 +20,7 @@ void readFrame(int windowWidth, int windowHeight, int width, int height, FramePi
 {
     frame.width = width;
     frame.height = height;
-    frame.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    frame.bgra.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     // The top-left corner of the window, as much of it as the frame holds.
     const int w = std::min(width, windowWidth);
     const int h = std::min(height, windowHeight);
@@ -35,8 +35,8 @@ void readFrame(int windowWidth, int windowHeight, int width, int height, FramePi
                           {GL_PACK_SKIP_ROWS, 0, 0},  {GL_PACK_SKIP_PIXELS, 0, 0},
                           {GL_PACK_SWAP_BYTES, 0, 0}, {GL_PACK_LSB_FIRST, 0, 0}};
     // Only what differs is changed, and changed back: a program that keeps GL's defaults sees
-    // nothing but the read. RGBA rows are a whole number of words, so any alignment up to 4
-    // reads them packed.
+    // nothing but the read. Rows of four bytes a pixel are a whole number of words, so any
+    // alignment up to 4 reads them packed.
     for (PackSetting& p : pack) glGetIntegerv(p.name, &p.had);
     auto differs = [](const PackSetting& p) {
         return p.name == GL_PACK_ALIGNMENT ? p.had > 4 : p.had != p.wanted;
@@ -46,14 +46,14 @@ void readFrame(int windowWidth, int windowHeight, int width, int height, FramePi
         if (differs(p)) glPixelStorei(p.name, p.wanted);
 
     const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::uint8_t* top = frame.rgba.data() + static_cast<std::size_t>(height - h) * row;
+    std::uint8_t* top = frame.bgra.data() + static_cast<std::size_t>(height - h) * row;
     if (w == width) {
-        glReadPixels(0, windowHeight - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, top);
+        glReadPixels(0, windowHeight - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, top);
     } else {
         // Narrower than the frame: read packed, then spread the rows out.
         std::vector<std::uint8_t> part(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
                                        4);
-        glReadPixels(0, windowHeight - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, part.data());
+        glReadPixels(0, windowHeight - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, part.data());
         for (int y = 0; y < h; ++y)
             std::memcpy(top + static_cast<std::size_t>(y) * row,
                         part.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4,

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-// A frame of width x height RGBA pixels, rows from the bottom up as GL keeps them.
+// A frame of width x height pixels, four bytes each in the order B, G, R, A (the order Mesa
+// keeps them in, so that reading costs the least), rows from the bottom up as GL keeps them.
 struct FramePixels {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t> bgra;
 };
 
 // Reads the top-left width x height pixels of a window of windowWidth x windowHeight into

@@ -53,8 +53,19 @@ bool sendAll(int fd, const void* data, std::size_t size)
     return true;
 }
 
+// A send buffer of several frames, so that a send is a copy into the kernel while the recorder
+// reads the frame before; forced past the system's limit where the process may.
+int withRoomForFrames(int fd)
+{
+    if (fd < 0) return fd;
+    const int bytes = 16 << 20;
+    if (setsockopt(fd, SOL_SOCKET, SO_SNDBUFFORCE, &bytes, sizeof bytes) != 0)
+        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+    return fd;
+}
+
 struct Recording {
-    int fd = static_cast<int>(environmentNumber("ORVANDEL_RECORD_FD", -1));
+    int fd = withRoomForFrames(static_cast<int>(environmentNumber("ORVANDEL_RECORD_FD", -1)));
     long wanted = environmentNumber("ORVANDEL_RECORD_FRAMES", 0);
     std::uint32_t sent = 0;
     int width = 0, height = 0;  // the window's size at the first swap
@@ -85,7 +96,7 @@ struct Recording {
                                     start,
                                     lastCost};
         if (!sendAll(fd, &header, sizeof header) ||
-            !sendAll(fd, frame.rgba.data(), frame.rgba.size())) {
+            !sendAll(fd, frame.bgra.data(), frame.bgra.size())) {
             stop();
             return;
         }

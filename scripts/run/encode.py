@@ -1,12 +1,14 @@
 """The frames of a recording into their file, with ffmpeg.
 
-While the program runs, its frames stream into a lossless intermediate (FFV1), so that no more
-than a frame or two is ever held in memory, however long the recording. Once it has ended, the
+While the program runs, its frames stream into a lossless intermediate (QuickTime RLE, cheap
+to write, small for a drawing's flat colours), so that no more than a frame or two is ever held
+in memory, however long the recording. Once it has ended, the
 intermediate becomes the file asked for, each frame lasting 1/fps seconds: a GIF with a palette
 made from the frames themselves (so that a drawing of few colours keeps them exactly), H.264 or
 VP9 video, or numbered PNG files."""
 from __future__ import annotations
 
+import fcntl
 import shutil
 import subprocess
 from pathlib import Path
@@ -36,13 +38,19 @@ class Intermediate:
         self.frames = 0
         # GL's rows come bottom up; the nominal rate is replaced when the file is made.
         self.process = subprocess.Popen(
-            [*QUIET, "-f", "rawvideo", "-pix_fmt", "rgba", "-s", f"{width}x{height}", "-r", "100",
-             "-i", "-", "-vf", "vflip", "-c:v", "ffv1", "-pix_fmt", "bgr0", str(path)],
+            [*QUIET, "-f", "rawvideo", "-pix_fmt", "bgra", "-s", f"{width}x{height}", "-r", "100",
+             "-i", "-", "-vf", "vflip", "-c:v", "qtrle", "-pix_fmt", "rgb24", str(path)],
             stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-
-    def add(self, rgba: bytes) -> None:
         assert self.process.stdin is not None
-        self.process.stdin.write(rgba)
+        # Room for a few frames in the pipe, so that ffmpeg's pauses do not reach the program.
+        try:
+            fcntl.fcntl(self.process.stdin.fileno(), fcntl.F_SETPIPE_SZ, 16 << 20)
+        except OSError:
+            pass
+
+    def add(self, bgra: memoryview) -> None:
+        assert self.process.stdin is not None
+        self.process.stdin.write(bgra)
         self.frames += 1
 
     def close(self) -> None:

@@ -64,15 +64,15 @@ class Pace:
         return 1e9 / mean
 
 
-def receive(connection: socket.socket, size: int) -> bytes | None:
-    """Exactly size bytes, or None where the program closed its end first."""
-    data = bytearray()
-    while len(data) < size:
-        chunk = connection.recv(min(size - len(data), 1 << 20))
-        if not chunk:
-            return None
-        data += chunk
-    return bytes(data)
+def receive(connection: socket.socket, into: memoryview) -> bool:
+    """Fills into from the connection; False where the program closed its end first."""
+    got = 0
+    while got < len(into):
+        count = connection.recv_into(into[got:])
+        if count == 0:
+            return False
+        got += count
+    return True
 
 
 def stream(recording: Recording, env: dict[str, str], scratch: Path) -> tuple[encode.Intermediate | None, Pace, str]:
@@ -95,28 +95,29 @@ def stream(recording: Recording, env: dict[str, str], scratch: Path) -> tuple[en
     intermediate: encode.Intermediate | None = None
     pace = Pace()
     short = ""
+    header, pixels = bytearray(HEADER.size), bytearray()
     try:
         ours.settimeout(recording.wait)
         while len(pace.swaps) < recording.frames:
             try:
-                header = receive(ours, HEADER.size)
+                if not receive(ours, memoryview(header)):
+                    status = program.poll()
+                    short = "ended" if status is None else f"ended (status {status})"
+                    break
             except socket.timeout:
                 short = f"drew no frame for {recording.wait:g} s; stopped it"
-                break
-            if header is None:
-                status = program.poll()
-                short = ("ended" if status is None else f"ended (status {status})")
                 break
             magic, width, height, index, swap_ns, cost_ns = HEADER.unpack(header)
             if magic != MAGIC or index != len(pace.swaps) + 1:
                 raise Failure(f"{recording.who}: the recorder's stream is out of step")
-            pixels = receive(ours, width * height * 4)
-            if pixels is None:
+            if len(pixels) != width * height * 4:
+                pixels = bytearray(width * height * 4)
+            if not receive(ours, memoryview(pixels)):
                 short = "ended"
                 break
             if intermediate is None:
-                intermediate = encode.Intermediate(scratch / "frames.mkv", width, height)
-            intermediate.add(pixels)
+                intermediate = encode.Intermediate(scratch / "frames.mov", width, height)
+            intermediate.add(memoryview(pixels))
             pace.add(swap_ns, cost_ns)
     finally:
         ours.close()

@@ -18,7 +18,7 @@ Call query(GLenum name) { return call("glGetIntegerv", {double(name)}); }
 Call store(GLenum name, int value) { return call("glPixelStorei", {double(name), double(value)}); }
 Call readPixels(int y, int w, int h)
 {
-    return call("glReadPixels", {0, double(y), double(w), double(h), GL_RGBA, GL_UNSIGNED_BYTE});
+    return call("glReadPixels", {0, double(y), double(w), double(h), GL_BGRA, GL_UNSIGNED_BYTE});
 }
 
 // The queries every frame makes, in order.
@@ -54,9 +54,9 @@ TEST_F(FrameRead, OfAProgramOnGlDefaultsIsQueriesAndOneRead)
 {
     readFrame(640, 480, 640, 480, frame);
     EXPECT_EQ(recordedCalls(), cat(queries(), {readPixels(0, 640, 480)}));
-    ASSERT_EQ(frame.rgba.size(), 640u * 480 * 4);
-    EXPECT_EQ(frame.rgba.front(), 0x5a);
-    EXPECT_EQ(frame.rgba.back(), 0x5a);
+    ASSERT_EQ(frame.bgra.size(), 640u * 480 * 4);
+    EXPECT_EQ(frame.bgra.front(), 0x5a);
+    EXPECT_EQ(frame.bgra.back(), 0x5a);
 }
 
 TEST_F(FrameRead, PutsBackWhatTheProgramChanged)
@@ -91,9 +91,9 @@ TEST_F(FrameRead, KeepsTheTopLeftOfAWindowOfAnotherSize)
     clearRecording();
     readFrame(40, 30, 100, 50, frame);
     EXPECT_EQ(recordedCalls().back(), readPixels(0, 40, 30));
-    ASSERT_EQ(frame.rgba.size(), 100u * 50 * 4);
+    ASSERT_EQ(frame.bgra.size(), 100u * 50 * 4);
     auto at = [&](int x, int rowFromTop) {
-        return frame.rgba[(static_cast<std::size_t>(49 - rowFromTop) * 100 + x) * 4];
+        return frame.bgra[(static_cast<std::size_t>(49 - rowFromTop) * 100 + x) * 4];
     };
     EXPECT_EQ(at(0, 0), 0x5a) << "top left: the window";
     EXPECT_EQ(at(39, 29), 0x5a) << "the window's last pixel";
