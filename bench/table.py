@@ -6,7 +6,8 @@ Usage: table.py RESULTS_DIR
 RESULTS_DIR holds what scripts/bench wrote: gl-N.txt and math-N.txt (the --paired output of
 bench_gl and bench_math, one file per run), streams.txt, equality.txt, frames.bin (the swap timer's log),
 pacing.txt (warm-up and measured seconds), web-pacing.json (bench/web_pacing.js: the viewer's page
-in headless Chromium), frames.callgrind and frames.count, machine.txt.
+in headless Chromium), recording.json (bench/recording.py), frames.callgrind and frames.count,
+machine.txt.
 Only the standard library is used.
 """
 
@@ -187,6 +188,32 @@ def web_pacing_rows(directory, rows):
                    "callback end to next tick, the timer's wait")
 
 
+def recording_rows(directory, rows):
+    """What recording costs the viewer (bench/recording.py): the capture of a frame against the
+    20 ms period, the pacing recorded against unrecorded, the encoding and the memory."""
+    path = directory / "recording.json"
+    if not path.exists():
+        return
+    data = json.loads(path.read_text())
+    overhead = data["capture_overhead_ms"]
+    row(rows, "4 recording", "capture of a 640x480 frame, read and sent, less the swap's saving",
+        "%.2f ms" % overhead, "20 ms period", "%.3f" % (overhead / PERIOD_MS), "", "<= 1 ms",
+        "yes" if overhead <= 1.0 else "NO")
+    pacing = data["pacing"]
+    row(rows, "4 recording", "frames/s recording a GIF, against unrecorded, side by side",
+        "%.2f/s" % median([p["recorded"] for p in pacing]),
+        "%.2f/s" % median([p["unrecorded"] for p in pacing]), "%.3f" % data["pacing_ratio"],
+        "%d runs" % len(pacing), ">= 0.95", "yes" if data["pacing_ratio"] >= 0.95 else "NO")
+    for kind in ("gif", "mp4"):
+        row(rows, "4 recording", "encoding %d frames into %s" % (data["frames"], kind.upper()),
+            "%.2f s" % data["encode_%s_s" % kind], "", "", "", "", "")
+    memory = data["memory_kib"]
+    row(rows, "4 recording", "recorder's peak memory, 250 frames and 1000 frames",
+        "%.1f MiB" % (memory["250"] / 1024), "%.1f MiB" % (memory["1000"] / 1024),
+        "%.3f" % (memory["1000"] / memory["250"]), "a frame: %.1f MiB" % (data["frame_kib"] / 1024),
+        "<= 1.05", "yes" if memory["1000"] <= 1.05 * memory["250"] else "NO")
+
+
 def callgrind_costs(path):
     """Total instructions, and the inclusive instructions of every call, caller -> callee."""
     names = {}
@@ -265,6 +292,7 @@ def main():
     math_rows(directory, rows, read_equality(directory / "equality.txt"))
     pacing_rows(directory, rows)
     web_pacing_rows(directory, rows)
+    recording_rows(directory, rows)
     callgrind_rows(directory, rows)
 
     header = ("part", "measure", "ours", "against", "ratio", "spread", "target", "met")

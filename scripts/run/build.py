@@ -56,6 +56,24 @@ def library(root: Path, build_dir: Path) -> None:
         raise Failure("view: the library did not build")
 
 
+def recorder(root: Path, build_dir: Path) -> None:
+    """The libraries that --record and the vector options preload, in the build tree: the tree
+    is configured for them once, and kept as it is configured otherwise."""
+    cache = build_dir / "CMakeCache.txt"
+    if "ORVANDEL_RECORDER:BOOL=ON" not in (cache.read_text(errors="replace")
+                                           if cache.is_file() else ""):
+        status, log = logged(["cmake", "-S", str(root), "-B", str(build_dir),
+                              "-DORVANDEL_RECORDER=ON"])
+        if status != 0:
+            sys.stderr.write(log)
+            raise Failure("view: the recorder could not be configured")
+    status, log = logged(["cmake", "--build", str(build_dir), "-j", jobs(), "--target",
+                          "frame_capture", "vector_capture"])
+    if status != 0:
+        sys.stderr.write(log)
+        raise Failure("view: the recorder did not build")
+
+
 def compiler_output(log: str) -> str:
     return "".join(line for line in log.splitlines(keepends=True) if not PROGRESS.match(line))
 

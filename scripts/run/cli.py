@@ -5,12 +5,14 @@ import signal
 import sys
 from typing import Callable, Dict, List
 
-from . import apt_sources, onxvfb, packages, screenshot, view
+from . import apt_sources, onxvfb, packages, record, screenshot, vector, view
 from .failure import Failure
 
 ENTRIES: Dict[str, Callable[[List[str]], int]] = {
     "view": view.main,  # scripts/view
     "screenshot": screenshot.main,  # scripts/screenshot
+    "record": record.main,  # scripts/view --record, and the recording tests
+    "vector": vector.main,  # scripts/view --svg, --pdf and --eps
     "on-xvfb": onxvfb.main,  # scripts/on-xvfb, scripts/bench
     "install": packages.main,  # scripts/setup.sh's install_packages
     "apt-sources": apt_sources.main,  # scripts/windows/freeglut

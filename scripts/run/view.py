@@ -9,7 +9,7 @@ from dataclasses import dataclass, field
 from pathlib import Path
 from typing import Callable, Dict
 
-from . import build, packages
+from . import build, capture, packages
 from .failure import Failure
 from .processes import shell_status, stop
 from .screenshot import from_env, seconds, take
@@ -102,8 +102,14 @@ def main(argv: list[str], env: Env | None = None) -> int:
     if request.options.get("help"):
         print(help_text())
         return 0
-    packages.main(["run"])
+    taken = capture.plan(request, env)
+    packages.main(["run", *(taken.packages if taken else ())])
     build_dir = Path(env.get("BUILD_DIR") or ROOT / "build")
     target = (drawing if request.drawing else viewer)(request, build_dir, env)
+    if taken:
+        build.recorder(ROOT, build_dir)
+        return taken.run([str(target.program), *target.args], env, target.headless_args,
+                         target.who or f"view: {target.shown_as}",
+                         capture.library_dir(env, build_dir))
     show = next(show for test, show in SHOWS if test(request, env))
     return show(target, env)

@@ -26,6 +26,17 @@ class Option:
 
 OPTIONS = (
     Option("--help", "show this help and exit", short="-h"),
+    Option("--record", "record every frame into FILE: .gif, .mp4, .webm, or .png for NAME-0001.png "
+           "and on", metavar="FILE"),
+    Option("--frames", "how many frames --record takes (150, about 3 s of the viewer)",
+           metavar="N"),
+    Option("--fps", "play the recording at F frames a second, not at the program's own pace",
+           metavar="F"),
+    Option("--svg", "save a frame as SVG in FILE", metavar="FILE"),
+    Option("--pdf", "save a frame as PDF in FILE", metavar="FILE"),
+    Option("--eps", "save a frame as EPS in FILE", metavar="FILE"),
+    Option("--frame", "which frame --svg, --pdf or --eps saves (1, the first)", metavar="K"),
+    Option("--force", "overwrite the FILE of --record, --svg, --pdf or --eps if it exists"),
 )
 
 # GLUT's own options, which glutInit takes out of the command line: they start the viewer's or
@@ -50,6 +61,11 @@ own options (-geometry WxH+X+Y, -display, -iconic, -direct, -indirect, -gldebug,
 them too and go to the viewer.
 
 {{options}}
+--record and --svg, --pdf, --eps run the program on the display, or without one on a virtual
+display, and take its frames from GL at each swap: the recording holds every frame from the
+first on, exactly once, and plays at the program's own pace; a vector frame keeps the drawing
+order. A program that ends or stops drawing keeps what was recorded, and the command fails.
+
 Environment: BUILD_DIR (build/), SCREENSHOT, VIEW_WAIT; SCREENSHOT_DELAY (0.8 s) is how long a
 window draws before its screenshot."""
 

@@ -4,7 +4,9 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include <cstring>
 #include <iomanip>
+#include <map>
 #include <utility>
 
 namespace {
@@ -32,7 +34,27 @@ void recordWith(const char* name, F* fn, std::vector<double> args = {})
     calls().push_back(callWith(name, fn, std::move(args)));
 }
 
+std::map<unsigned, int>& queried()
+{
+    static std::map<unsigned, int> values;
+    return values;
+}
+
+int queriedValue(unsigned name)
+{
+    const auto found = queried().find(name);
+    if (found != queried().end()) return found->second;
+    if (name == GL_PACK_ALIGNMENT) return 4;
+    if (name == GL_READ_BUFFER) return GL_BACK;
+    if (name == GL_DOUBLEBUFFER) return GL_TRUE;
+    return 0;
+}
+
 }  // namespace
+
+void setQueried(unsigned name, int value) { queried()[name] = value; }
+
+void resetQueried() { queried().clear(); }
 
 Call call(std::string name, std::vector<double> args)
 {
@@ -99,6 +121,33 @@ void glEnable(GLenum cap) { record("glEnable", {double(cap)}); }
 void glPushMatrix() { record("glPushMatrix"); }
 void glPopMatrix() { record("glPopMatrix"); }
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { record("glTranslatef", {x, y, z}); }
+void glGetIntegerv(GLenum name, GLint* value)
+{
+    record("glGetIntegerv", {double(name)});
+    *value = queriedValue(name);
+}
+void glGetBooleanv(GLenum name, GLboolean* value)
+{
+    record("glGetBooleanv", {double(name)});
+    *value = queriedValue(name) != 0 ? GL_TRUE : GL_FALSE;
+}
+void glPixelStorei(GLenum name, GLint value)
+{
+    record("glPixelStorei", {double(name), double(value)});
+    setQueried(name, value);
+}
+void glReadBuffer(GLenum mode)
+{
+    record("glReadBuffer", {double(mode)});
+    setQueried(GL_READ_BUFFER, static_cast<int>(mode));
+}
+// Fills the pixels with 0x5a, so that a test sees where they landed; RGBA bytes only.
+void glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* pixels)
+{
+    record("glReadPixels",
+           {double(x), double(y), double(w), double(h), double(format), double(type)});
+    std::memset(pixels, 0x5a, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+}
 
 // GLU --------------------------------------------------------------------------------------------
 

@@ -49,5 +49,11 @@ struct Callbacks {
 };
 const Callbacks& registeredCallbacks();
 
+// What the GL queries (glGetIntegerv, glGetBooleanv) answer: GL's defaults for a double-buffered
+// window (pack alignment 4, the back buffer read), changed by the recorded setters
+// (glPixelStorei, glReadBuffer) and by setQueried. resetQueried brings back the defaults.
+void setQueried(unsigned name, int value);
+void resetQueried();
+
 // Prints a call as "glVertex3f(1, 2, 0)", with every digit needed to tell floats apart.
 std::ostream& operator<<(std::ostream& out, const Call& c);

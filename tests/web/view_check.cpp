@@ -341,6 +341,25 @@ int same(const PixelImage& web, const PixelImage& desktop)
     return 0;
 }
 
+// Every pixel is one of the viewer's colours within an 8-bit step: what a recording format that
+// keeps colours must show of the viewer's frames, which draw no smoothed edge.
+int palette(const PixelImage& image)
+{
+    const Rgb colours[] = {background, paleYellow, white, black, yellow, grey};
+    const float step = 1.0f / 255 + 1e-6f;
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        bool known = false;
+        for (const Rgb& c : colours) known = known || nearColor(image.pixels[i], c, step);
+        if (!known) {
+            std::cout << "pixel (" << i % static_cast<std::size_t>(image.rect.width) << ", "
+                      << i / static_cast<std::size_t>(image.rect.width) << ") is "
+                      << describe(image.pixels[i]) << ", none of the viewer's colours\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
 // The tests' model of the viewer's window, for the page tests to read rather than restate.
 int model()
 {
@@ -351,9 +370,10 @@ int model()
 
 int usage()
 {
-    std::cerr << "usage: web_view_check model | faceless|first|offset IMAGE | view IMAGE [DX "
-                 "DY]... | gallery "
-                 "WEB DESKTOP TILES | meshes WEB DESKTOP | same WEB DESKTOP\n";
+    std::cerr
+        << "usage: web_view_check model | faceless|first|offset|palette IMAGE | view IMAGE [DX "
+           "DY]... | gallery "
+           "WEB DESKTOP TILES | meshes WEB DESKTOP | same WEB DESKTOP\n";
     return 2;
 }
 
@@ -372,6 +392,7 @@ int main(int argc, char** argv)
     if (command == "faceless") return faceless(image);
     if (command == "first") return first(image);
     if (command == "offset") return offset(image);
+    if (command == "palette") return palette(image);
     if (command == "view") return view(image, argc - 3, argv + 3);
     if (argc < 4 || !readPpm(argv[3], desktop)) return usage();
     if (command == "gallery" && argc == 5) return gallery(image, desktop, std::atoi(argv[4]));

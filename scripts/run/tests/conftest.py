@@ -10,8 +10,17 @@ sys.path.insert(0, str(SCRIPTS))
 
 from run.xserver import PrivateDisplay  # noqa: E402
 
-needs_x = pytest.mark.skipif(not (shutil.which("Xvfb") and shutil.which("xwininfo")),
-                             reason="needs Xvfb and xwininfo (packages xvfb, x11-utils)")
+# The X tests fail, never skip, where the tools are missing: the test command installs them.
+MISSING_X = [tool for tool in ("Xvfb", "xwininfo") if not shutil.which(tool)]
+
+
+@pytest.fixture(autouse=True)
+def x_tools(request):
+    if request.node.get_closest_marker("needs_x") and MISSING_X:
+        pytest.fail(f"missing {', '.join(MISSING_X)} (packages xvfb, x11-utils)")
+
+
+needs_x = pytest.mark.needs_x
 
 
 @pytest.fixture

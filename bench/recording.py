@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""What recording costs the viewer, measured side by side in one run, written as JSON.
+
+Usage: recording.py OUT.json BUILD_DIR SWAP_TIMER.so
+
+- pacing: the viewer's frames a second unrecorded, then recorded into a GIF, twice over on one
+  private X display, both timed by the same preloaded swap timer; the ratio of the two;
+- capture: what taking one 640x480 frame costs the viewer, as the recorder reports it;
+- encoding: the time to turn 250 recorded frames into a GIF and into an MP4;
+- memory: the recorder's peak resident memory for 250 and for 1000 frames: the same, as the
+  frames stream through it."""
+from __future__ import annotations
+
+import json
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[1]
+sys.path.insert(0, str(ROOT / "scripts"))
+
+from run import encode, record  # noqa: E402
+from run.processes import stop  # noqa: E402
+from run.xserver import PrivateDisplay  # noqa: E402
+
+FRAMES = 250
+UNRECORDED_SECONDS = 6
+WARM_UP_FRAMES = 20
+
+
+def swaps(log: Path) -> tuple[float, float]:
+    """From the swap timer's log (bench/swap_timer.cpp), after the warm-up: swaps a second, and
+    the median time a swap takes in ms."""
+    data = log.read_bytes()
+    count = struct.unpack_from("<q", data, 0)[0]
+    records = [struct.unpack_from("<3q", data, 24 + 24 * i) for i in range(count)]
+    records = records[WARM_UP_FRAMES:]
+    rate = (len(records) - 1) * 1e9 / (records[-1][1] - records[0][1])
+    return rate, statistics.median(end - start for _, start, end in records) / 1e6
+
+
+def unrecorded(viewer: Path, timer: Path, env: dict[str, str], scratch: Path) -> tuple[float, float]:
+    log = scratch / "unrecorded.bin"
+    program = subprocess.Popen([str(viewer)], env={**env, "LD_PRELOAD": str(timer),
+                                                   "ORVANDEL_FRAME_LOG": str(log)})
+    time.sleep(UNRECORDED_SECONDS)
+    stop(program)
+    return swaps(log)
+
+
+def recorded(viewer: Path, timer: Path, env: dict[str, str], library_dir: Path,
+             scratch: Path) -> tuple[tuple[float, float], list[int], Path]:
+    log = scratch / "recorded.bin"
+    out = scratch / "out.gif"
+    recording = record.Recording(out=out, command=[str(viewer)], frames=FRAMES, who="bench",
+                                 library_dir=library_dir)
+    folder = Path(tempfile.mkdtemp(dir=scratch))
+    intermediate, pace, short = record.stream(
+        recording, {**env, "LD_PRELOAD": str(timer), "ORVANDEL_FRAME_LOG": str(log)}, folder)
+    if short or intermediate is None:
+        raise SystemExit(f"recording.py: the viewer {short or 'swapped no frame'}")
+    return swaps(log), pace.costs[1:], intermediate.path
+
+
+def timed(action) -> float:
+    start = time.monotonic()
+    action()
+    return time.monotonic() - start
+
+
+def peak_memory_kib(frames: int, viewer: Path, library_dir: Path, scratch: Path) -> int:
+    """The recorder's own peak resident memory over a whole recording, in a process of its own."""
+    script = (f"import resource, sys; sys.path.insert(0, {str(ROOT / 'scripts')!r}); "
+              "from run import cli; status = cli.main(sys.argv[1:]); "
+              "print(resource.getrusage(resource.RUSAGE_SELF).ru_maxrss); sys.exit(status)")
+    out = scratch / f"memory-{frames}.gif"
+    result = subprocess.run([sys.executable, "-c", script, "record", "--frames", str(frames),
+                             str(out), str(viewer)],
+                            env={"PATH": "/usr/bin:/bin", "ORVANDEL_RECORDER_DIR": str(library_dir)},
+                            stdout=subprocess.PIPE, text=True, check=True)
+    return int(result.stdout.split()[-1])
+
+
+def main() -> None:
+    out, build, timer = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3]).resolve()
+    viewer, library_dir = build / "app" / "orvandel", build / "record"
+    results: dict[str, object] = {}
+    with tempfile.TemporaryDirectory() as name, PrivateDisplay() as display:
+        scratch = Path(name)
+        env = display.env()
+        ratios, overheads, intermediate = [], [], None
+        for _ in range(3):
+            plain, plain_swap = unrecorded(viewer, timer, env, scratch)
+            (fps, swap), frame_costs, intermediate = recorded(viewer, timer, env, library_dir,
+                                                               scratch)
+            ratios.append(fps / plain)
+            # Reading the frame waits for its drawing to finish, which the swap then need not:
+            # what recording adds is the read and the send, less what the swap saves.
+            capture = statistics.median(frame_costs) / 1e6
+            overheads.append(capture + swap - plain_swap)
+            results.setdefault("pacing", []).append({"unrecorded": plain, "recorded": fps,
+                                                     "capture_ms": capture, "swap_ms": swap,
+                                                     "unrecorded_swap_ms": plain_swap})
+        results["pacing_ratio"] = statistics.median(ratios)
+        results["capture_overhead_ms"] = statistics.median(overheads)
+        assert intermediate is not None
+        for kind in ("gif", "mp4"):
+            results[f"encode_{kind}_s"] = timed(lambda: encode.make(
+                intermediate, scratch / f"encoded.{kind}", 47.0,
+                Path(tempfile.mkdtemp(dir=scratch))))
+        results["frames"] = FRAMES
+        results["memory_kib"] = {str(n): peak_memory_kib(n, viewer, library_dir, scratch)
+                                 for n in (250, 1000)}
+        results["frame_kib"] = 640 * 480 * 4 / 1024
+    out.write_text(json.dumps(results, indent=1))
+
+
+if __name__ == "__main__":
+    main()

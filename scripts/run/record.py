@@ -1,0 +1,185 @@
+"""record [--frames N] [--fps F] [--force] OUT PROGRAM [ARGS...]
+
+Records PROGRAM, a GLUT program, on the display DISPLAY names or on a private virtual one:
+every frame it swaps, from the first on, exactly once and in order, until N frames (150 by
+default) are in OUT, whose extension picks the format (.gif, .mp4, .webm, or .png for
+NAME-0001.png and on). The frames are read from GL inside the program at each swap, by a
+library preloaded into it ($ORVANDEL_RECORDER_DIR, or build/record/). A recording plays at the
+program's own pace: each frame lasts the mean time between its swaps, less what recording
+cost it; --fps F sets a fixed rate. A program that ends, or draws no frame for VIEW_WAIT seconds
+(20), keeps the frames recorded so far, and the command says so and fails."""
+from __future__ import annotations
+
+import os
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+from dataclasses import dataclass, field
+from pathlib import Path
+
+from . import encode
+from .failure import Failure
+from .outputs import RECORDINGS, checked_output, positive_number, whole_number
+from .processes import stop
+from .xserver import PrivateDisplay
+
+DEFAULT_FRAMES = 150  # about 3 s of the viewer
+HEADER = struct.Struct("<4I2q")  # record/frame_stream.h
+MAGIC = 0x4656524F
+USAGE = "usage: record [--frames N] [--fps F] [--force] OUT PROGRAM [ARGS...]"
+
+
+@dataclass
+class Recording:
+    out: Path
+    command: list[str]
+    frames: int = DEFAULT_FRAMES
+    fps: float | None = None
+    wait: float = 20.0
+    who: str = ""  # what the messages begin with
+    library_dir: Path = Path("build/record")
+
+
+@dataclass
+class Pace:
+    """The swap times and costs that the frames came with."""
+    swaps: list[int] = field(default_factory=list)
+    costs: list[int] = field(default_factory=list)
+
+    def add(self, swap_ns: int, previous_cost_ns: int) -> None:
+        self.swaps.append(swap_ns)
+        self.costs.append(previous_cost_ns)
+
+    def fps(self) -> float:
+        """Frames a second as the program runs unrecorded: each interval between swaps less
+        what taking the frame before it cost."""
+        if len(self.swaps) < 2:
+            return encode.GIF_MOST_FPS
+        unrecorded = [self.swaps[i] - self.swaps[i - 1] - self.costs[i]
+                      for i in range(1, len(self.swaps))]
+        mean = max(sum(unrecorded) / len(unrecorded), 1.0)
+        return 1e9 / mean
+
+
+def receive(connection: socket.socket, into: memoryview) -> bool:
+    """Fills into from the connection; False where the program closed its end first."""
+    got = 0
+    while got < len(into):
+        count = connection.recv_into(into[got:])
+        if count == 0:
+            return False
+        got += count
+    return True
+
+
+def stream(recording: Recording, env: dict[str, str], scratch: Path) -> tuple[encode.Intermediate | None, Pace, str]:
+    """Runs the program and streams its frames into an intermediate file; also why it stopped
+    short, or ""."""
+    ours, theirs = socket.socketpair()
+    library = recording.library_dir / "libframe_capture.so"
+    if not library.is_file():
+        raise Failure(f"{recording.who}: no recorder at {library}; build the target frame_capture "
+                      "with -DORVANDEL_RECORDER=ON")
+    preload = " ".join(p for p in (str(library.resolve()), env.get("LD_PRELOAD", "")) if p)
+    env = {**env, "LD_PRELOAD": preload, "ORVANDEL_RECORD_FD": str(theirs.fileno()),
+           "ORVANDEL_RECORD_FRAMES": str(recording.frames)}
+    try:
+        program = subprocess.Popen(recording.command, env=env, pass_fds=(theirs.fileno(),))
+    except OSError as error:
+        raise Failure(f"{recording.who} could not start: {error.strerror}") from None
+    finally:
+        theirs.close()
+    intermediate: encode.Intermediate | None = None
+    pace = Pace()
+    short = ""
+    header, pixels = bytearray(HEADER.size), bytearray()
+    try:
+        ours.settimeout(recording.wait)
+        while len(pace.swaps) < recording.frames:
+            try:
+                if not receive(ours, memoryview(header)):
+                    status = program.poll()
+                    short = "ended" if status is None else f"ended (status {status})"
+                    break
+            except socket.timeout:
+                short = f"drew no frame for {recording.wait:g} s; stopped it"
+                break
+            magic, width, height, index, swap_ns, cost_ns = HEADER.unpack(header)
+            if magic != MAGIC or index != len(pace.swaps) + 1:
+                raise Failure(f"{recording.who}: the recorder's stream is out of step")
+            if len(pixels) != width * height * 4:
+                pixels = bytearray(width * height * 4)
+            if not receive(ours, memoryview(pixels)):
+                short = "ended"
+                break
+            if intermediate is None:
+                intermediate = encode.Intermediate(scratch / "frames.mov", width, height)
+            intermediate.add(memoryview(pixels))
+            pace.add(swap_ns, cost_ns)
+    finally:
+        ours.close()
+        stop(program)
+        if intermediate is not None:
+            intermediate.close()
+    if short.startswith("ended") and program.returncode is not None and program.returncode < 0:
+        short = f"ended (signal {-program.returncode})"
+    return intermediate, pace, short
+
+
+def record(recording: Recording, env: dict[str, str]) -> int:
+    out = recording.out
+    with tempfile.TemporaryDirectory(prefix=f".{out.stem}-", dir=out.parent or ".") as name:
+        scratch = Path(name)
+        intermediate, pace, short = stream(recording, env, scratch)
+        if intermediate is None:
+            raise Failure(f"{recording.who} {short or 'swapped no frame'}; nothing was written")
+        fps = recording.fps or pace.fps()
+        encode.make(intermediate.path, out, fps, scratch)
+    kept = len(pace.swaps)
+    if short:
+        print(f"{recording.who} {short} after {kept} of {recording.frames} frames; kept them in "
+              f"{out}", file=sys.stderr)
+        return 1
+    print(f"Recorded {kept} frames at {fps:.1f} a second into {out}")
+    return 0
+
+
+def run(recording: Recording, env: dict[str, str], headless_args: list[str]) -> int:
+    """On the display DISPLAY names, or on a private one with headless_args ahead of the
+    program's own."""
+    if env.get("DISPLAY"):
+        return record(recording, env)
+    with PrivateDisplay() as display:
+        command = [recording.command[0], *headless_args, *recording.command[1:]]
+        return record(Recording(**{**recording.__dict__, "command": command}), display.env(env))
+
+
+def main(args: list[str]) -> int:
+    if args[:1] in (["-h"], ["--help"]):
+        print(__doc__)
+        return 0
+    options: dict[str, str] = {}
+    force = False
+    while args and args[0].startswith("--"):
+        flag = args.pop(0)
+        if flag == "--force":
+            force = True
+        elif flag in ("--frames", "--fps") and args:
+            options[flag] = args.pop(0)
+        else:
+            print(f"record: unknown option {flag}\n{USAGE}", file=sys.stderr)
+            return 2
+    if len(args) < 2:
+        print(USAGE, file=sys.stderr)
+        return 2
+    env = dict(os.environ)
+    recording = Recording(
+        out=checked_output(args[0], RECORDINGS, force), command=args[1:],
+        frames=whole_number("--frames", options.get("--frames", str(DEFAULT_FRAMES))),
+        fps=positive_number("--fps", options["--fps"]) if "--fps" in options else None,
+        wait=float(env.get("VIEW_WAIT") or 20), who=f"record: {args[1]}",
+        library_dir=Path(env.get("ORVANDEL_RECORDER_DIR") or "build/record"))
+    return run(recording, env, [])

@@ -1,0 +1,260 @@
+"""Recordings and vector frames as a user takes them, headless, with the real recorder, ffmpeg,
+gl2ps, rsvg-convert and pdftoppm; the frames judged by the tests' own model of the viewer
+(web_view_check) or by the frame number that the counting drawing paints.
+
+Run by ctest (tests/record/CMakeLists.txt), which sets ORVANDEL_SOURCE, ORVANDEL_BUILD,
+ORVANDEL_VIEWER, ORVANDEL_RECORDER_DIR, ORVANDEL_CHECKER and ORVANDEL_COUNTING."""
+import os
+import re
+import subprocess
+from pathlib import Path
+
+import pytest
+
+SOURCE = Path(os.environ["ORVANDEL_SOURCE"])
+BUILD = Path(os.environ["ORVANDEL_BUILD"])
+VIEWER = os.environ["ORVANDEL_VIEWER"]
+CHECKER = os.environ["ORVANDEL_CHECKER"]
+COUNTING = os.environ["ORVANDEL_COUNTING"]
+RUN = SOURCE / "scripts" / "run"
+STEP = 5  # world units the face moves a frame
+# Measured from a picture, the face's offset is good to about a pixel (1.06 world units).
+OFFSET_SLACK = 1.5
+
+
+def headless(**extra):
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    env.update(extra)
+    return env
+
+
+def record(*args, **extra):
+    return subprocess.run(["python3", str(RUN), "record", *map(str, args)], env=headless(**extra),
+                          text=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=240)
+
+
+def vector(*args):
+    return subprocess.run(["python3", str(RUN), "vector", *map(str, args)], env=headless(),
+                          text=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+
+
+def frames_of(video, folder, suffix="ppm"):
+    """Every frame of a recording as its own picture, in order, none dropped or doubled."""
+    folder.mkdir(exist_ok=True)
+    subprocess.run(["ffmpeg", "-v", "error", "-nostdin", "-i", str(video), "-fps_mode",
+                    "passthrough", str(folder / f"%04d.{suffix}")], check=True)
+    return sorted(folder.iterdir())
+
+
+def to_ppm(picture, folder):
+    out = folder / (picture.stem + ".ppm")
+    subprocess.run(["ffmpeg", "-v", "error", "-nostdin", "-y", "-i", str(picture), str(out)],
+                   check=True)
+    return out
+
+
+def rgb(picture):
+    """The picture's size and its pixels as RGB bytes."""
+    probe = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "stream=width,height", "-of",
+                            "csv=p=0", str(picture)], check=True, text=True,
+                           stdout=subprocess.PIPE).stdout.strip().split(",")
+    data = subprocess.run(["ffmpeg", "-v", "error", "-nostdin", "-i", str(picture), "-f",
+                           "rawvideo", "-pix_fmt", "rgb24", "-"], check=True,
+                          stdout=subprocess.PIPE).stdout
+    return int(probe[0]), int(probe[1]), data
+
+
+def checker(command, picture):
+    return subprocess.run([CHECKER, command, str(picture)], text=True, stdout=subprocess.PIPE)
+
+
+def expected_offsets(count):
+    """The viewer's face offset in frames 1 to count: up by a step a frame from 5, turning once
+    past 50."""
+    offsets, offset, step = [], 0, STEP
+    for _ in range(count):
+        if offset > 50:
+            step = -step
+        offset += step
+        offsets.append(offset)
+    return offsets
+
+
+def assert_viewer_frames(pictures):
+    """Frame n shows the face at the viewer's n-th offset, and every sixth frame holds only the
+    viewer's colours."""
+    expected = expected_offsets(len(pictures))
+    for n, picture in enumerate(pictures):
+        seen = checker("offset", picture)
+        assert seen.returncode == 0, f"frame {n + 1}: {seen.stdout}"
+        assert abs(float(seen.stdout) - expected[n]) <= OFFSET_SLACK, \
+            f"frame {n + 1} shows the face at {seen.stdout.strip()}, expected {expected[n]}"
+    for n in range(0, len(pictures), 6):
+        colours = checker("palette", pictures[n])
+        assert colours.returncode == 0, f"frame {n + 1}: {colours.stdout}"
+
+
+def gif_delays(path):
+    """The delay of every frame of a GIF, in hundredths of a second, from its graphic control
+    extensions."""
+    data = path.read_bytes()
+    return [data[i + 4] | data[i + 5] << 8 for i in (m.start() for m in
+                                                    re.finditer(rb"\x21\xf9\x04", data))]
+
+
+def recorded_rate(result):
+    match = re.search(r"Recorded (\d+) frames at ([0-9.]+) a second", result.stdout)
+    assert match, result.stdout + result.stderr
+    return int(match.group(1)), float(match.group(2))
+
+
+def test_viewer_as_gif_every_frame_once_at_its_own_pace(tmp_path):
+    out = tmp_path / "viewer.gif"
+    result = record("--frames", 60, out, VIEWER)
+    assert result.returncode == 0, result.stderr
+    count, fps = recorded_rate(result)
+    assert count == 60
+    # The viewer's 20 ms timer plus its drawing.
+    assert 30 <= fps <= 50, f"{fps} frames a second"
+    pictures = frames_of(out, tmp_path / "frames")
+    assert len(pictures) == 60
+    assert_viewer_frames(pictures)
+    delays = gif_delays(out)
+    assert len(delays) == 60
+    assert min(delays) >= 2, f"a delay browsers would stretch: {delays}"
+    assert abs(sum(delays) - 60 * 100 / fps) <= 2, f"{delays} for {fps} frames a second"
+
+
+def test_viewer_as_png_files_one_a_frame(tmp_path):
+    out = tmp_path / "viewer.png"
+    # An earlier, longer recording: --force replaces it whole.
+    for n in (1, 30):
+        (tmp_path / f"viewer-{n:04d}.png").write_bytes(b"old")
+    result = record("--force", "--frames", 24, out, VIEWER)
+    assert result.returncode == 0, result.stderr
+    names = sorted(p.name for p in tmp_path.iterdir() if p.suffix == ".png")
+    assert names == [f"viewer-{n:04d}.png" for n in range(1, 25)]
+    assert_viewer_frames([to_ppm(tmp_path / name, tmp_path) for name in names])
+
+
+@pytest.mark.parametrize("kind, codec", [("mp4", "h264"), ("webm", "vp9")])
+def test_video_holds_every_frame_at_the_window_size(tmp_path, kind, codec):
+    out = tmp_path / f"viewer.{kind}"
+    assert record("--frames", 30, out, VIEWER).returncode == 0
+    probe = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                            "stream=codec_name,width,height,pix_fmt,nb_read_frames", "-of",
+                            "default=nw=1", str(out)], check=True, text=True,
+                           stdout=subprocess.PIPE).stdout
+    fields = dict(line.split("=", 1) for line in probe.split())
+    assert fields == {"codec_name": codec, "width": "640", "height": "480", "pix_fmt": "yuv420p",
+                      "nb_read_frames": "30"}
+    # 4:2:0 blurs the disc's edge by a pixel or two, but frame 30 is still told from its
+    # neighbours, a step either side.
+    pictures = frames_of(out, tmp_path / "frames")
+    assert abs(float(checker("offset", pictures[29]).stdout) - expected_offsets(30)[29]) < STEP / 2
+
+
+def frame_numbers(pictures):
+    """The frame number each picture of the counting drawing paints, from its top-left pixel."""
+    return [rgb(p)[2][0] for p in pictures]
+
+
+def test_a_one_file_drawing_through_the_view_command(tmp_path):
+    out = tmp_path / "counting.gif"
+    result = subprocess.run(["bash", str(SOURCE / "scripts" / "view"), "--record", str(out),
+                             "--frames", "40", str(SOURCE / "tests" / "record" /
+                                                   "counting_drawing.cpp")],
+                            env=headless(BUILD_DIR=str(BUILD)), text=True,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
+    assert result.returncode == 0, result.stderr
+    pictures = frames_of(out, tmp_path / "frames")
+    assert frame_numbers(pictures) == list(range(1, 41))
+    assert rgb(pictures[0])[:2] == (200, 150)
+
+
+@pytest.mark.parametrize("how, said", [("--exit-after", "ended (status 0)"),
+                                       ("--abort-after", "ended (signal 6)")])
+def test_a_program_that_ends_keeps_its_frames(tmp_path, how, said):
+    out = tmp_path / "short.gif"
+    result = record("--frames", 30, out, COUNTING, how, 10)
+    assert result.returncode != 0
+    assert f"{said} after 10 of 30 frames; kept them in {out}" in result.stderr
+    assert frame_numbers(frames_of(out, tmp_path / "frames")) == list(range(1, 11))
+
+
+def test_frames_keep_the_first_size_when_the_window_shrinks(tmp_path):
+    out = tmp_path / "resized.png"
+    assert record("--frames", 12, out, COUNTING, "--resize-at", 4).returncode == 0
+    width, height, last = rgb(tmp_path / "resized-0012.png")
+    assert (width, height) == (200, 150)
+    pixel = lambda x, y: last[(y * width + x) * 3:(y * width + x) * 3 + 3]
+    assert pixel(0, 0) == bytes([12, 128, 255]), "top left: the window, now 100x75"
+    assert pixel(99, 74) == bytes([12, 128, 255])
+    assert pixel(150, 20) == bytes([0, 0, 0]), "right of the window: black"
+    assert pixel(20, 120) == bytes([0, 0, 0]), "below the window: black"
+
+
+def test_a_program_that_never_swaps_is_stopped_and_writes_nothing(tmp_path):
+    out = tmp_path / "idle.gif"
+    out.write_bytes(b"an earlier recording")
+    result = record("--force", out, "sleep", "60", VIEW_WAIT="2")
+    assert result.returncode != 0
+    assert "record: sleep drew no frame for 2 s; stopped it; nothing was written" in result.stderr
+    assert list(tmp_path.iterdir()) == [out]
+    assert out.read_bytes() == b"an earlier recording"
+
+
+def close_except_edges(a, b, width, height, tolerance=2):
+    """How many pixels of a differ from b by more than tolerance a channel, and how many of
+    those lie away from every edge of b: more than two pixels from any pixel of another
+    colour."""
+    def same(p, q):
+        return b[p:p + 3] == b[q:q + 3]
+    differing, off_edges = 0, 0
+    for y in range(height):
+        for x in range(width):
+            p = (y * width + x) * 3
+            if all(abs(a[p + c] - b[p + c]) <= tolerance for c in range(3)):
+                continue
+            differing += 1
+            around = [((y + dy) * width + x + dx) * 3 for dy in range(-2, 3)
+                      for dx in range(-2, 3) if 0 <= x + dx < width and 0 <= y + dy < height]
+            if all(same(p, q) for q in around):
+                off_edges += 1
+    return differing, off_edges
+
+
+@pytest.mark.parametrize("kind", ["svg", "pdf"])
+def test_vector_frame_rasterised_is_the_window_frame(tmp_path, kind):
+    assert record("--frames", 1, tmp_path / "window.png", VIEWER).returncode == 0
+    out = tmp_path / f"first.{kind}"
+    result = vector(out, VIEWER)
+    assert result.returncode == 0, result.stderr
+    shown = tmp_path / "shown.png"
+    if kind == "svg":
+        subprocess.run(["rsvg-convert", "-w", "640", "-h", "480", "-o", str(shown), str(out)],
+                       check=True)
+    else:
+        subprocess.run(["pdftoppm", "-png", "-r", "72", "-singlefile", str(out),
+                        str(tmp_path / "shown")], check=True)
+    width, height, vector_pixels = rgb(shown)
+    assert (width, height) == (640, 480)
+    _, _, window_pixels = rgb(tmp_path / "window-0001.png")
+    differing, off_edges = close_except_edges(vector_pixels, window_pixels, width, height)
+    # The rasterisers smooth every edge: pixels within two of an edge may differ, at most one
+    # in twenty of the picture, and none further from one by more than 2/255.
+    assert off_edges == 0 and differing <= width * height // 20, (differing, off_edges)
+
+
+def test_vector_frame_k_is_the_kth_frame(tmp_path):
+    out = tmp_path / "twelfth.svg"
+    assert vector("--frame", 12, out, VIEWER).returncode == 0
+    shown = tmp_path / "twelfth.png"
+    subprocess.run(["rsvg-convert", "-w", "640", "-h", "480", "-o", str(shown), str(out)],
+                   check=True)
+    seen = checker("offset", to_ppm(shown, tmp_path))
+    assert abs(float(seen.stdout) - expected_offsets(12)[11]) <= OFFSET_SLACK
+    eps = tmp_path / "first.eps"
+    assert vector(eps, VIEWER).returncode == 0
+    head = eps.read_text(errors="replace")[:400]
+    assert head.startswith("%!PS-Adobe") and "%%BoundingBox: 0 0 640 480" in head
