@@ -6,8 +6,9 @@
 #include "frame_read.h"
 #include "frame_stream.h"
 
+#include "preload.h"
+
 #include <GL/freeglut.h>
-#include <dlfcn.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,21 +23,6 @@ std::int64_t now()
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-template <typename F>
-F next(const char* name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-
-long environmentNumber(const char* name, long otherwise)
-{
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0') return otherwise;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return *end == '\0' ? value : otherwise;
 }
 
 // All of it, or false once the recorder has gone; never SIGPIPE, which would end the program.
@@ -110,7 +96,7 @@ struct Recording {
 
 extern "C" void glutSwapBuffers()
 {
-    static const auto real = next<void (*)()>("glutSwapBuffers");
+    static const auto real = nextDefinition<void (*)()>("glutSwapBuffers");
     static Recording recording;
     recording.take();
     real();

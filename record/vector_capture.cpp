@@ -5,8 +5,9 @@
 // the window. The page opens when the frame before it has been swapped (for the first frame,
 // when the main loop starts) and closes at the frame's own swap; that frame is not shown.
 // One line on ORVANDEL_VECTOR_FD says how it went: "ok", or what failed.
+#include "preload.h"
+
 #include <GL/freeglut.h>
-#include <dlfcn.h>
 #include <gl2ps.h>
 #include <unistd.h>
 
@@ -17,21 +18,6 @@
 #include <string>
 
 namespace {
-
-template <typename F>
-F next(const char* name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-
-long environmentNumber(const char* name, long otherwise)
-{
-    const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0') return otherwise;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return *end == '\0' ? value : otherwise;
-}
 
 // Room for about four million vertices of feedback; the largest mesh the records hold needs a
 // small part of it.
@@ -115,14 +101,14 @@ extern "C" {
 
 void glutMainLoop()
 {
-    static const auto real = next<void (*)()>("glutMainLoop");
+    static const auto real = nextDefinition<void (*)()>("glutMainLoop");
     if (vector().frame <= 1) vector().open();
     real();
 }
 
 void glutSwapBuffers()
 {
-    static const auto real = next<void (*)()>("glutSwapBuffers");
+    static const auto real = nextDefinition<void (*)()>("glutSwapBuffers");
     VectorFrame& v = vector();
     ++v.swapped;
     if (v.swapped == v.frame) v.close();
@@ -133,14 +119,14 @@ void glutSwapBuffers()
 // Feedback keeps no widths or sizes: gl2ps is told them as the program sets them.
 void glLineWidth(GLfloat width)
 {
-    static const auto real = next<void (*)(GLfloat)>("glLineWidth");
+    static const auto real = nextDefinition<void (*)(GLfloat)>("glLineWidth");
     real(width);
     if (vector().file != nullptr) gl2psLineWidth(width);
 }
 
 void glPointSize(GLfloat size)
 {
-    static const auto real = next<void (*)(GLfloat)>("glPointSize");
+    static const auto real = nextDefinition<void (*)(GLfloat)>("glPointSize");
     real(size);
     if (vector().file != nullptr) gl2psPointSize(size);
 }

@@ -17,14 +17,14 @@ import subprocess
 import sys
 import tempfile
 import time
-from dataclasses import dataclass, field
+from dataclasses import dataclass, field, replace
 from pathlib import Path
 
 from . import encode
 from .failure import Failure
 from .outputs import RECORDINGS, checked_output, positive_number, whole_number
 from .processes import stop
-from .xserver import PrivateDisplay
+from .xserver import on_a_display
 
 DEFAULT_FRAMES = 150  # about 3 s of the viewer
 HEADER = struct.Struct("<4I2q")  # record/frame_stream.h
@@ -148,13 +148,8 @@ def record(recording: Recording, env: dict[str, str]) -> int:
 
 
 def run(recording: Recording, env: dict[str, str], headless_args: list[str]) -> int:
-    """On the display DISPLAY names, or on a private one with headless_args ahead of the
-    program's own."""
-    if env.get("DISPLAY"):
-        return record(recording, env)
-    with PrivateDisplay() as display:
-        command = [recording.command[0], *headless_args, *recording.command[1:]]
-        return record(Recording(**{**recording.__dict__, "command": command}), display.env(env))
+    return on_a_display(env, recording.command, headless_args,
+                        lambda command, env: record(replace(recording, command=command), env))
 
 
 def main(args: list[str]) -> int:

@@ -12,13 +12,13 @@ import os
 import subprocess
 import sys
 import tempfile
-from dataclasses import dataclass
+from dataclasses import dataclass, replace
 from pathlib import Path
 
 from .failure import Failure
 from .outputs import VECTORS, checked_output, whole_number
 from .processes import shell_status, stop
-from .xserver import PrivateDisplay, read_line
+from .xserver import on_a_display, read_line
 
 USAGE = "usage: vector [--frame K] [--force] OUT PROGRAM [ARGS...]"
 
@@ -71,11 +71,8 @@ def save(request: VectorFrame, env: dict[str, str]) -> int:
 
 
 def run(request: VectorFrame, env: dict[str, str], headless_args: list[str]) -> int:
-    if env.get("DISPLAY"):
-        return save(request, env)
-    with PrivateDisplay() as display:
-        command = [request.command[0], *headless_args, *request.command[1:]]
-        return save(VectorFrame(**{**request.__dict__, "command": command}), display.env(env))
+    return on_a_display(env, request.command, headless_args,
+                        lambda command, env: save(replace(request, command=command), env))
 
 
 def main(args: list[str]) -> int:

@@ -7,6 +7,7 @@ import select
 import subprocess
 import time
 from types import TracebackType
+from typing import Callable
 
 from .failure import Failure
 from .processes import stop
@@ -63,6 +64,16 @@ class PrivateDisplay:
         env = dict(os.environ if base is None else base)
         env["DISPLAY"] = self.name
         return env
+
+
+def on_a_display(env: dict[str, str], command: list[str], headless_args: list[str],
+                 act: Callable[[list[str], dict[str, str]], int]) -> int:
+    """act(command, env) on the display that DISPLAY names, or else on a private one, with
+    headless_args ahead of the program's own arguments."""
+    if env.get("DISPLAY"):
+        return act(command, env)
+    with PrivateDisplay() as display:
+        return act([command[0], *headless_args, *command[1:]], display.env(env))
 
 
 def read_line(fd: int, seconds: float) -> str:
