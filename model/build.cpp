@@ -39,7 +39,7 @@ Problem tooLarge(std::int64_t vertices, std::int64_t faces)
 // (twice the area) weighs it in the vertex normals.
 struct FaceNormals {
     std::vector<Vector> unit;
-    std::vector<Vector> weighted;
+    std::vector<Direction> weighted;
 };
 
 FaceNormals faceNormals(const Polygons& model)
@@ -52,7 +52,7 @@ FaceNormals faceNormals(const Polygons& model)
         order.clear();
         for (int c = model.faceStarts[f]; c < faceEnd(model, f); ++c)
             order.push_back(model.corners[c].position);
-        const Vector newell =
+        const Direction newell =
             newellNormal(model.positions.data(), order.data(), static_cast<int>(order.size()));
         Vector unit = unitOrZero(newell);
         if (!model.faceNormals.empty()) {
@@ -60,9 +60,8 @@ FaceNormals faceNormals(const Polygons& model)
             if (given.x != 0 || given.y != 0 || given.z != 0) unit = given;
         }
         normals.unit[f] = unit;
-        const double area = std::sqrt(double(newell.x) * newell.x + double(newell.y) * newell.y +
-                                      double(newell.z) * newell.z);
-        normals.weighted[f] = {float(unit.x * area), float(unit.y * area), float(unit.z * area), 1};
+        const double area = std::sqrt(newell.x * newell.x + newell.y * newell.y + newell.z * newell.z);
+        normals.weighted[f] = {unit.x * area, unit.y * area, unit.z * area};
     }
     return normals;
 }
@@ -104,7 +103,7 @@ std::vector<Vector> positionNormals(const Polygons& model, const FaceNormals& fa
 {
     std::vector<double> sums(model.positions.size() * 3, 0.0);
     for (int f = 0; f < faceCount(model); ++f) {
-        const Vector w = faces.weighted[f];
+        const Direction w = faces.weighted[f];
         for (int c = model.faceStarts[f]; c < faceEnd(model, f); ++c) {
             double* s = &sums[std::size_t(model.corners[c].position) * 3];
             s[0] += w.x;
@@ -115,10 +114,7 @@ std::vector<Vector> positionNormals(const Polygons& model, const FaceNormals& fa
     std::vector<Vector> normals(model.positions.size());
     for (std::size_t p = 0; p < normals.size(); ++p) {
         const double* s = &sums[p * 3];
-        const double length = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]);
-        normals[p] = length > 0 ? Vector{float(s[0] / length), float(s[1] / length),
-                                         float(s[2] / length), 1}
-                                : Vector{0, 0, 0, 1};
+        normals[p] = unitOrZero(Direction{s[0], s[1], s[2]});
     }
     return normals;
 }

@@ -17,7 +17,7 @@ double turn(Flat a, Flat b, Flat c) { return (b.u - a.u) * (c.v - a.v) - (b.v - 
 
 }  // namespace
 
-Vector newellNormal(const Point* points, const int* order, int count)
+Direction newellNormal(const Point* points, const int* order, int count)
 {
     double x = 0, y = 0, z = 0, edges = 0;
     for (int k = 0; k < count; ++k) {
@@ -29,16 +29,18 @@ Vector newellNormal(const Point* points, const int* order, int count)
         const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, dz = double(b.z) - a.z;
         edges += dx * dx + dy * dy + dz * dz;
     }
-    if (!(std::sqrt(x * x + y * y + z * z) > flatness * edges)) return {0, 0, 0, 1};
-    return {float(x), float(y), float(z), 1};
+    if (!(std::sqrt(x * x + y * y + z * z) > flatness * edges)) return {0, 0, 0};
+    return {x, y, z};
 }
 
-Vector unitOrZero(Vector v)
+Vector unitOrZero(Direction d)
 {
-    const double length = std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
-    if (!(length > 1e-30) || !std::isfinite(length)) return {0, 0, 0, 1};
-    return {float(v.x / length), float(v.y / length), float(v.z / length), 1};
+    const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (!(length > 0) || !std::isfinite(length)) return {0, 0, 0, 1};
+    return {float(d.x / length), float(d.y / length), float(d.z / length), 1};
 }
+
+Vector unitOrZero(Vector v) { return unitOrZero(Direction{v.x, v.y, v.z}); }
 
 void clipEars(const Point* points, const int* order, int count, Vector normal,
               std::vector<int>& triangles)

@@ -54,9 +54,16 @@ std::string quoted(const char* begin, const char* end);
 // Geometry
 //------------------------------------------------------------------------------
 
-// The polygon's normal by Newell's method, of length twice its area (zero for zero area).
-Vector newellNormal(const Point* points, const int* order, int count);
-// v scaled to unit length with w = 1, or (0, 0, 0, 1) when it is too short to have a direction.
+// A direction in double precision, in which products of any two float coordinates stay finite.
+struct Direction {
+    double x, y, z;
+};
+
+// The polygon's normal by Newell's method, of length twice its area; zero for a polygon whose
+// area is zero to rounding.
+Direction newellNormal(const Point* points, const int* order, int count);
+// The direction at unit length with w = 1, or (0, 0, 0, 1) when it has none.
+Vector unitOrZero(Direction d);
 Vector unitOrZero(Vector v);
 // Cuts a polygon into count - 2 triangles by ear clipping; appends their corners (as indices into
 // order) to triangles, each triangle in the polygon's winding.
