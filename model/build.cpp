@@ -30,8 +30,8 @@ std::int64_t cutFaceCount(const Polygons& model)
 Problem tooLarge(std::int64_t vertices, std::int64_t faces)
 {
     return std::to_string(vertices) + " vertices and " + std::to_string(faces) +
-           " faces, more than a mesh holds (" + std::to_string(meshVertexCapacity) +
-           " vertices, " + std::to_string(meshFaceCapacity) +
+           " faces, more than a mesh holds (" + std::to_string(meshVertexCapacity) + " vertices, " +
+           std::to_string(meshFaceCapacity) +
            " faces): reduce the model first, as with a decimate step in a modelling tool";
 }
 
@@ -60,7 +60,8 @@ FaceNormals faceNormals(const Polygons& model)
             if (given.x != 0 || given.y != 0 || given.z != 0) unit = given;
         }
         normals.unit[f] = unit;
-        const double area = std::sqrt(newell.x * newell.x + newell.y * newell.y + newell.z * newell.z);
+        const double area =
+            std::sqrt(newell.x * newell.x + newell.y * newell.y + newell.z * newell.z);
         normals.weighted[f] = {unit.x * area, unit.y * area, unit.z * area};
     }
     return normals;
@@ -119,23 +120,29 @@ std::vector<Vector> positionNormals(const Polygons& model, const FaceNormals& fa
     return normals;
 }
 
+// Normals here are finite, so == is exact; -0 and +0 are one direction.
 bool sameNormal(const Vector& a, const Vector& b)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
 // A position with one of its normals, for the vertices split off a hard edge.
 struct Split {
     int position;
     Vector normal;
-    bool operator==(const Split& o) const { return position == o.position && sameNormal(normal, o.normal); }
+    bool operator==(const Split& o) const
+    {
+        return position == o.position && sameNormal(normal, o.normal);
+    }
 };
 
 struct SplitHash {
     std::size_t operator()(const Split& s) const
     {
+        // Hashed as sameNormal compares: -0 + 0 is +0.
+        const float xyz[3] = {s.normal.x + 0.0f, s.normal.y + 0.0f, s.normal.z + 0.0f};
         std::uint32_t bits[3];
-        std::memcpy(bits, &s.normal, sizeof bits);
+        std::memcpy(bits, xyz, sizeof bits);
         std::size_t h = std::size_t(s.position);
         for (std::uint32_t b : bits) h = h * 1000003u ^ b;
         return h;

@@ -13,7 +13,10 @@ struct Flat {
     double u, v;
 };
 
-double turn(Flat a, Flat b, Flat c) { return (b.u - a.u) * (c.v - a.v) - (b.v - a.v) * (c.u - a.u); }
+double turn(Flat a, Flat b, Flat c)
+{
+    return (b.u - a.u) * (c.v - a.v) - (b.v - a.v) * (c.u - a.u);
+}
 
 }  // namespace
 
@@ -82,8 +85,7 @@ void clipEars(const Point* points, const int* order, int count, Vector normal,
             if ((p.u == a.u && p.v == a.v) || (p.u == b.u && p.v == b.v) ||
                 (p.u == c.u && p.v == c.v))
                 continue;
-            if (sign * turn(a, b, p) >= 0 && sign * turn(b, c, p) >= 0 &&
-                sign * turn(c, a, p) >= 0)
+            if (sign * turn(a, b, p) >= 0 && sign * turn(b, c, p) >= 0 && sign * turn(c, a, p) >= 0)
                 return false;
         }
         return true;

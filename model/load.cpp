@@ -64,8 +64,7 @@ Problem loadInto(const std::string& path, Record& record,
 }
 
 template <typename Record>
-LoadResult load(const std::string& path, Record& record,
-                Problem (*build)(const Polygons&, Record&))
+LoadResult load(const std::string& path, Record& record, Problem (*build)(const Polygons&, Record&))
 {
     Problem problem;
     try {

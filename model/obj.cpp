@@ -15,10 +15,10 @@ namespace {
 // The statements of the format that the loader passes over: names, groups, smoothing,
 // materials, lines and points, free-form geometry.
 const char* const passedOver[] = {
-    "o",    "g",   "s",     "usemtl", "mtllib", "l",    "p",     "vp",       "cstype",
-    "deg",  "bmat", "step", "curv",   "curv2",  "surf", "parm",  "trim",     "hole",
-    "scrv", "sp",  "end",   "con",    "mg",     "bevel", "c_interp", "d_interp", "lod",
-    "shadow_obj", "trace_obj", "maplib", "usemap"};
+    "o",        "g",        "s",    "usemtl",     "mtllib",    "l",      "p",     "vp",
+    "cstype",   "deg",      "bmat", "step",       "curv",      "curv2",  "surf",  "parm",
+    "trim",     "hole",     "scrv", "sp",         "end",       "con",    "mg",    "bevel",
+    "c_interp", "d_interp", "lod",  "shadow_obj", "trace_obj", "maplib", "usemap"};
 
 bool isSpace(char c) { return c == ' ' || c == '\t'; }
 
@@ -210,8 +210,8 @@ Problem checkLines(const std::string& bytes, Census& census)
         if (census.farthest[kind] > defined[kind])
             return atLine(census.farthestLine[kind],
                           std::string(kindName[kind]) + " index " +
-                              std::to_string(census.farthest[kind]) + " out of range: " +
-                              std::to_string(defined[kind]) + " in the file");
+                              std::to_string(census.farthest[kind]) +
+                              " out of range: " + std::to_string(defined[kind]) + " in the file");
     }
     return {};
 }
@@ -251,7 +251,10 @@ struct Gathered {
     bool badIndex = false;
 };
 
-bool finite(float x, float y, float z) { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
+bool finite(float x, float y, float z)
+{
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+}
 
 void onVertex(void* data, float x, float y, float z, float /*w*/)
 {

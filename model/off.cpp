@@ -93,8 +93,8 @@ Problem readOff(const std::string& bytes, Polygons& model)
     if (!lines.next()) return "no OFF header";
     lines.word(begin, end);
     if (!isWord(begin, end, "OFF") && !isWord(begin, end, "COFF"))
-        return atLine(lines.line, "not an OFF header: " + quoted(begin, end) +
-                                      " (reads OFF and COFF)");
+        return atLine(lines.line,
+                      "not an OFF header: " + quoted(begin, end) + " (reads OFF and COFF)");
     // The counts may follow on the header's own line.
     if (lines.wordsAt == lines.wordsEnd || !lines.word(begin, end)) {
         if (!lines.next()) return atLine(lines.line, "the counts missing");
@@ -126,7 +126,7 @@ Problem readOff(const std::string& bytes, Polygons& model)
             if (!lines.word(begin, end)) return atLine(lines.line, "a vertex needs 3 numbers");
             if (!parseFloat(begin, end, c))
                 return atLine(lines.line, (isNumber(begin, end) ? "number out of range "
-                                                                 : "malformed number ") +
+                                                                : "malformed number ") +
                                               quoted(begin, end));
         }
         if (!onlyNumbers(lines, problem)) return problem;

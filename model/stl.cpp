@@ -136,9 +136,9 @@ bool numbers(Words& w, float* out, int n, Problem& problem)
             return false;
         }
         if (!parseFloat(w.begin, w.stop, out[i])) {
-            problem = atLine(w.line, (isNumber(w.begin, w.stop) ? "number out of range "
-                                                                 : "malformed number ") +
-                                         quoted(w.begin, w.stop));
+            problem = atLine(
+                w.line, (isNumber(w.begin, w.stop) ? "number out of range " : "malformed number ") +
+                            quoted(w.begin, w.stop));
             return false;
         }
     }
@@ -152,17 +152,19 @@ Problem readAscii(const std::string& bytes, Polygons& model)
     Problem problem;
     std::vector<Point> corners;
     while (w.next()) {
-        if (!w.is("solid")) return atLine(w.line, "expected \"solid\", found " + quoted(w.begin, w.stop));
+        if (!w.is("solid"))
+            return atLine(w.line, "expected \"solid\", found " + quoted(w.begin, w.stop));
         w.skipLine();  // the solid's name
         while (true) {
-            if (!w.next()) return atLine(w.line, "expected \"endsolid\" before the end of the file");
+            if (!w.next())
+                return atLine(w.line, "expected \"endsolid\" before the end of the file");
             if (w.is("endsolid")) {
                 w.skipLine();
                 break;
             }
             if (!w.is("facet"))
-                return atLine(w.line, "expected \"facet\" or \"endsolid\", found " +
-                                          quoted(w.begin, w.stop));
+                return atLine(
+                    w.line, "expected \"facet\" or \"endsolid\", found " + quoted(w.begin, w.stop));
             float n[3];
             if (!expect(w, "normal", problem) || !numbers(w, n, 3, problem) ||
                 !expect(w, "outer", problem) || !expect(w, "loop", problem))
@@ -176,12 +178,13 @@ Problem readAscii(const std::string& bytes, Polygons& model)
             }
             if (!more) return atLine(w.line, "expected \"endloop\" before the end of the file");
             if (!w.is("endloop"))
-                return atLine(w.line, "expected \"vertex\" or \"endloop\", found " +
-                                          quoted(w.begin, w.stop));
+                return atLine(
+                    w.line, "expected \"vertex\" or \"endloop\", found " + quoted(w.begin, w.stop));
             if (corners.size() < 3)
                 return atLine(w.line, "a facet of " + std::to_string(corners.size()) + " vertices");
             if (!expect(w, "endfacet", problem)) return problem;
-            welder.add(corners.data(), static_cast<int>(corners.size()), Vector{n[0], n[1], n[2], 1});
+            welder.add(corners.data(), static_cast<int>(corners.size()),
+                       Vector{n[0], n[1], n[2], 1});
         }
     }
     return {};

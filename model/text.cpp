@@ -70,7 +70,10 @@ bool parseInt(const char* begin, const char* end, int& value)
     return true;
 }
 
-Problem atLine(int line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
+Problem atLine(int line, const std::string& what)
+{
+    return "line " + std::to_string(line) + ": " + what;
+}
 
 std::string quoted(const char* begin, const char* end)
 {

@@ -29,15 +29,15 @@ struct Welder {
     int at(double x, double y, double z)
     {
         const double grid = 1 << 16;
-        const auto key = std::make_tuple(std::llround(x * grid), std::llround(y * grid),
-                                         std::llround(z * grid));
+        const auto key =
+            std::make_tuple(std::llround(x * grid), std::llround(y * grid), std::llround(z * grid));
         const auto found = cells.emplace(key, static_cast<int>(model.points.size()));
         if (found.second) model.points.push_back({float(x), float(y), float(z)});
         return found.first->second;
     }
 
     // A polygon without repeated corners, dropped when fewer than 3 are left.
-    void face(std::vector<int> corners)
+    void face(const std::vector<int>& corners)
     {
         std::vector<int> kept;
         for (int c : corners)
@@ -102,6 +102,7 @@ Model makeCube()
     for (int i = 0; i < 8; ++i)
         model.points.push_back({(i & 1) != 0 ? 1.0f : -1.0f, (i & 2) != 0 ? 1.0f : -1.0f,
                                 (i & 4) != 0 ? 1.0f : -1.0f});
-    model.faces = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3}, {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
+    model.faces = {{1, 3, 7, 5}, {0, 4, 6, 2}, {2, 6, 7, 3},
+                   {0, 1, 5, 4}, {4, 5, 7, 6}, {0, 2, 3, 1}};
     return model;
 }

@@ -8,7 +8,10 @@
 namespace {
 
 // Nine significant digits give every float back exactly.
-void put(std::FILE* file, const ModelPoint& p) { std::fprintf(file, "%.9g %.9g %.9g", p.x, p.y, p.z); }
+void put(std::FILE* file, const ModelPoint& p)
+{
+    std::fprintf(file, "%.9g %.9g %.9g", p.x, p.y, p.z);
+}
 
 bool closeWritten(std::FILE* file)
 {

@@ -56,7 +56,8 @@ TEST(Capacity, CountsVerticesAfterSplittingHardEdges)
     std::string text = gridObj(64, 128, "//1");
     const std::size_t half = text.find("f " + std::to_string(64 * 64 + 1) + "//1");
     ASSERT_NE(half, std::string::npos);
-    for (std::size_t at = text.find("//1", half); at != std::string::npos; at = text.find("//1", at))
+    for (std::size_t at = text.find("//1", half); at != std::string::npos;
+         at = text.find("//1", at))
         text[at + 2] = '2';
     const std::string path = write("split.obj", text);
     // Face normals only: nothing splits.

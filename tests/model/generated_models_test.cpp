@@ -195,7 +195,8 @@ TEST(GeneratedModels, TheExampleTeapotIsWhatTheGeneratorMakes)
     };
     const std::string committed = slurp(ORVANDEL_EXAMPLE_MODELS "/teapot.obj");
     ASSERT_FALSE(committed.empty());
-    EXPECT_TRUE(committed == slurp(path)) << "regenerate it: make_models <dir>, then copy teapot.obj";
+    EXPECT_TRUE(committed == slurp(path))
+        << "regenerate it: make_models <dir>, then copy teapot.obj";
 }
 
 }  // namespace

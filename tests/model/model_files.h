@@ -62,9 +62,9 @@ inline ::testing::AssertionResult pointsAlong(const Vector& n, double x, double 
     const double l = std::sqrt(x * x + y * y + z * z);
     const double e = std::fabs(n.x - x / l) + std::fabs(n.y - y / l) + std::fabs(n.z - z / l);
     if (e < 1e-6 && n.w == 1) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "normal (" << n.x << ", " << n.y << ", " << n.z
-                                         << ", " << n.w << ") is not along (" << x << ", " << y
-                                         << ", " << z << ")";
+    return ::testing::AssertionFailure()
+           << "normal (" << n.x << ", " << n.y << ", " << n.z << ", " << n.w << ") is not along ("
+           << x << ", " << y << ", " << z << ")";
 }
 
 }  // namespace modeltest

@@ -88,8 +88,9 @@ TEST(Off, ReadsPastCommentsAndColours)
 
 TEST(Off, ReadsCountsOnTheHeaderLineAndColouredVertices)
 {
-    Loaded l = loadSmooth(write("coff.off", "COFF 3 1 3\n0 0 0 9 9 9 1\n1 0 0 9 9 9 1\n"
-                                            "0 1 0 9 9 9 1\n3 0 1 2\n"));
+    Loaded l = loadSmooth(write("coff.off",
+                                "COFF 3 1 3\n0 0 0 9 9 9 1\n1 0 0 9 9 9 1\n"
+                                "0 1 0 9 9 9 1\n3 0 1 2\n"));
     ASSERT_TRUE(l.result.ok) << l.result.message;
     EXPECT_EQ(l.smooth->vertexCount, 3);
     EXPECT_EQ(l.smooth->vertices[1].x, 1);
