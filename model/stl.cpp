@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -18,28 +18,56 @@ struct Place {
     bool operator==(const Place& o) const { return std::memcmp(bits, o.bits, sizeof bits) == 0; }
 };
 
-struct PlaceHash {
-    std::size_t operator()(const Place& p) const
-    {
-        std::uint64_t h = 0xcbf29ce484222325u;
-        for (std::uint32_t b : p.bits) h = (h ^ b) * 0x100000001b3u;
-        return static_cast<std::size_t>(h ^ (h >> 29));
-    }
-};
+std::uint64_t hashOf(const Place& p)
+{
+    std::uint64_t h = 0xcbf29ce484222325u;
+    for (std::uint32_t b : p.bits) h = (h ^ b) * 0x100000001b3u;
+    return h ^ (h >> 29);
+}
 
-// Gathers triangles into the model, one vertex a distinct position.
+// Gathers triangles into the model, one vertex a distinct position. The places are an open
+// hash table, kept at most half full, of vertex numbers (-1 for none): welding is most of the
+// work of reading a binary file.
 struct Welder {
     Polygons& model;
-    std::unordered_map<Place, int, PlaceHash> places;
+    std::vector<Place> keys;
+    std::vector<int> table;
+
+    explicit Welder(Polygons& m, std::size_t expected) : model(m)
+    {
+        std::size_t size = 64;
+        while (size < expected * 2) size *= 2;
+        table.assign(size, -1);
+    }
 
     int vertexAt(const Point& p)
     {
         Place place{};
         const float xyz[3] = {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};  // -0 + 0 is +0
         std::memcpy(place.bits, xyz, sizeof xyz);
-        const auto found = places.emplace(place, static_cast<int>(model.positions.size()));
-        if (found.second) model.positions.push_back(p);
-        return found.first->second;
+        if (keys.size() * 2 >= table.size()) grow();
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t i = hashOf(place) & mask;; i = (i + 1) & mask) {
+            if (table[i] < 0) {
+                table[i] = static_cast<int>(keys.size());
+                keys.push_back(place);
+                model.positions.push_back(p);
+                return table[i];
+            }
+            if (keys[std::size_t(table[i])] == place) return table[i];
+        }
+    }
+
+    void grow()
+    {
+        std::vector<int> larger(table.size() * 2, -1);
+        const std::size_t mask = larger.size() - 1;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            std::size_t i = hashOf(keys[k]) & mask;
+            while (larger[i] >= 0) i = (i + 1) & mask;
+            larger[i] = static_cast<int>(k);
+        }
+        table.swap(larger);
     }
 
     void add(const Point* corners, int count, const Vector& normal)
@@ -59,8 +87,8 @@ bool finite(const float* v, int n)
 
 Problem readBinary(const std::string& bytes, std::uint32_t count, Polygons& model)
 {
-    Welder welder{model, {}};
-    welder.places.reserve(count);
+    // Closed meshes have about half as many vertices as triangles.
+    Welder welder(model, count / 2);
     model.faceStarts.reserve(count);
     model.corners.reserve(std::size_t(count) * 3);
     model.faceNormals.reserve(count);
@@ -147,7 +175,7 @@ bool numbers(Words& w, float* out, int n, Problem& problem)
 
 Problem readAscii(const std::string& bytes, Polygons& model)
 {
-    Welder welder{model, {}};
+    Welder welder(model, 0);
     Words w{bytes.data(), bytes.data() + bytes.size()};
     Problem problem;
     std::vector<Point> corners;
