@@ -86,9 +86,8 @@ void setUpLighting()
     glEnable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
     glEnable(GL_NORMALIZE);
+    // No culling: through a model's openings its inside shows, unlit.
     glEnable(GL_DEPTH_TEST);
-    // Not every model is closed or wound one way: both sides are drawn.
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
 }
 
 }  // namespace
