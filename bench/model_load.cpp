@@ -48,7 +48,8 @@ Grid makeGrid()
             g.xyz.push_back(float(r) / columns + wobble(random));
             g.xyz.push_back(0.1f * std::sin(float(c) * 0.3f) * std::cos(float(r) * 0.2f));
         }
-    for (int r = 0; g.triangles.size() < std::size_t(meshFaceCapacity) * 3; r = (r + 1) % (rows - 1))
+    for (int r = 0; g.triangles.size() < std::size_t(meshFaceCapacity) * 3;
+         r = (r + 1) % (rows - 1))
         for (int c = 0; c + 1 < columns && g.triangles.size() < std::size_t(meshFaceCapacity) * 3;
              ++c) {
             const int a = r * columns + c, b = a + 1, d = a + columns, e = d + 1;
@@ -110,8 +111,8 @@ void tinyobjParse(int calls)
         std::vector<tinyobj::shape_t> shapes;
         std::vector<tinyobj::material_t> materials;
         std::string warnings, errors;
-        require(tinyobj::LoadObj(&attrib, &shapes, &materials, &warnings, &errors,
-                                 objPath.c_str(), nullptr, false),
+        require(tinyobj::LoadObj(&attrib, &shapes, &materials, &warnings, &errors, objPath.c_str(),
+                                 nullptr, false),
                 "tinyobjloader failed: " + errors);
     }
 }
