@@ -88,7 +88,9 @@ void writeFaces(const Polygons& model, const std::vector<Vector>& normals,
         order.clear();
         for (int k = 0; k < n; ++k) order.push_back(model.corners[start + k].position);
         triangles.clear();
-        clipEars(model.positions.data(), order.data(), n, normals[f], triangles);
+        // Cut in the plane the corners wind round: a file's own normal may point the other way.
+        const Vector plane = unitOrZero(newellNormal(model.positions.data(), order.data(), n));
+        clipEars(model.positions.data(), order.data(), n, plane, triangles);
         for (std::size_t t = 0; t < triangles.size(); t += 3) {
             Face& face = faces[count++];
             face.vertexCount = 3;

@@ -67,4 +67,39 @@ inline ::testing::AssertionResult pointsAlong(const Vector& n, double x, double 
            << x << ", " << y << ", " << z << ")";
 }
 
+// A comb of 12 corners in the z = 0 plane, counter-clockwise, with two notches in its top: a
+// fan from any one corner would cross a notch.
+inline const double comb[12][2] = {{0, 0}, {6, 0}, {6, 3}, {5, 3}, {5, 1}, {4, 1},
+                                   {4, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+
+inline bool insideComb(double x, double y)
+{
+    bool inside = false;
+    for (int i = 0, j = 11; i < 12; j = i++) {
+        const double xi = comb[i][0], yi = comb[i][1], xj = comb[j][0], yj = comb[j][1];
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) inside = !inside;
+    }
+    return inside;
+}
+
+// The comb's cut: count triangles, each wound as the comb (counter-clockwise seen from +z) with
+// its middle inside the outline, together covering the comb's area of 14 once.
+inline void expectCombCut(const SmoothMesh& mesh, int count)
+{
+    ASSERT_EQ(mesh.faceCount, count);
+    double area = 0;
+    for (int f = 0; f < count; ++f) {
+        const Face& face = mesh.faces[f];
+        ASSERT_EQ(face.vertexCount, 3);
+        const Point a = mesh.vertices[face.vertexIndices[0]];
+        const Point b = mesh.vertices[face.vertexIndices[1]];
+        const Point c = mesh.vertices[face.vertexIndices[2]];
+        const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        EXPECT_GT(twice, 0) << "triangle " << f;
+        EXPECT_TRUE(insideComb((a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3)) << "triangle " << f;
+        area += twice / 2;
+    }
+    EXPECT_DOUBLE_EQ(area, 14);
+}
+
 }  // namespace modeltest

@@ -39,11 +39,6 @@ TEST(Obj, KeepsCornersInFileOrderAndResolvesNegativeIndices)
     EXPECT_TRUE(pointsAlong(mesh->faces[1].normal, 1, 0, 1));
 }
 
-// A comb of 12 corners in the z = 0 plane, counter-clockwise, with two notches in its top: a
-// fan from any one corner would cross a notch.
-const double comb[12][2] = {{0, 0}, {6, 0}, {6, 3}, {5, 3}, {5, 1}, {4, 1},
-                            {4, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
-
 std::string combObj(int corners)
 {
     std::string text;
@@ -54,37 +49,12 @@ std::string combObj(int corners)
     return text + "\n";
 }
 
-bool insideComb(double x, double y)
-{
-    bool inside = false;
-    for (int i = 0, j = 11; i < 12; j = i++) {
-        const double xi = comb[i][0], yi = comb[i][1], xj = comb[j][0], yj = comb[j][1];
-        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) inside = !inside;
-    }
-    return inside;
-}
-
 TEST(Obj, CutsAFaceOfTwelveCornersIntoTrianglesInsideItsOutline)
 {
     Loaded l = loadSmooth(write("comb.obj", combObj(12)));
     ASSERT_TRUE(l.result.ok) << l.result.message;
-    ASSERT_EQ(l.smooth->faceCount, 10);
-    double area = 0;
-    for (int f = 0; f < 10; ++f) {
-        const Face& face = l.smooth->faces[f];
-        ASSERT_EQ(face.vertexCount, 3);
-        const Point a = l.smooth->vertices[face.vertexIndices[0]];
-        const Point b = l.smooth->vertices[face.vertexIndices[1]];
-        const Point c = l.smooth->vertices[face.vertexIndices[2]];
-        // The outline's winding, and the middle inside the outline.
-        const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-        EXPECT_GT(twice, 0) << "triangle " << f;
-        EXPECT_TRUE(insideComb((a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3)) << "triangle " << f;
-        area += twice / 2;
-        EXPECT_TRUE(pointsAlong(face.normal, 0, 0, 1));
-    }
-    // 6 by 3 less two notches of 1 by 2: the triangles cover the face once.
-    EXPECT_DOUBLE_EQ(area, 14);
+    expectCombCut(*l.smooth, 10);
+    for (int f = 0; f < 10; ++f) EXPECT_TRUE(pointsAlong(l.smooth->faces[f].normal, 0, 0, 1));
 }
 
 TEST(Obj, KeepsAConcaveFaceOfEightCornersAsOnePolygon)

@@ -69,6 +69,19 @@ TEST(Stl, TakesTheFacetNormalAsTheFaceNormal)
     EXPECT_TRUE(pointsAlong(l.smooth->faces[0].normal, 1, 0, 0));
 }
 
+TEST(Stl, CutsALargeFacetInItsOwnWindingWhateverItsNormalSays)
+{
+    // The comb as one ASCII facet whose normal points against its winding: the cut follows the
+    // corners, the faces keep the file's normal.
+    std::string text = "solid comb\nfacet normal 0 0 -1\nouter loop\n";
+    for (const auto& corner : comb)
+        text += "vertex " + std::to_string(corner[0]) + " " + std::to_string(corner[1]) + " 0\n";
+    Loaded l = loadSmooth(write("comb.stl", text + "endloop\nendfacet\nendsolid comb\n"));
+    ASSERT_TRUE(l.result.ok) << l.result.message;
+    expectCombCut(*l.smooth, 10);
+    EXPECT_TRUE(pointsAlong(l.smooth->faces[0].normal, 0, 0, -1));
+}
+
 TEST(Off, ReadsPastCommentsAndColours)
 {
     Loaded l = loadSmooth(write("colours.off",
