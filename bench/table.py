@@ -3,8 +3,8 @@
 
 Usage: table.py RESULTS_DIR
 
-RESULTS_DIR holds what scripts/bench wrote: gl-N.txt and math-N.txt (the --paired output of
-bench_gl and bench_math, one file per run), streams.txt, equality.txt, frames.bin (the swap timer's log),
+RESULTS_DIR holds what scripts/bench wrote: gl-N.txt, math-N.txt and model-N.txt (the --paired
+output of bench_gl, bench_math and bench_model, one file per run), streams.txt, equality.txt, frames.bin (the swap timer's log),
 pacing.txt (warm-up and measured seconds), web-pacing.json (bench/web_pacing.js: the viewer's page
 in headless Chromium), recording.json (bench/recording.py), frames.callgrind and frames.count,
 machine.txt.
@@ -119,6 +119,26 @@ def math_rows(directory, rows, equality):
         row(rows, "2 math", "%s (results: %s)" % (labels.get(op, op), same), fmt_ns(lib), fmt_ns(glm) + " GLM",
             "%.3f" % mid, "%.3f-%.3f" % (low, high), "<= 1.0",
             "yes" if mid <= 1.0 else ("tie" if mid <= 1.01 and low <= 1.0 else "NO"))
+
+
+def model_rows(directory, rows):
+    runs = load_runs(directory, "model")
+    if not runs:
+        return
+    # Loading reads the file and checks every line before tinyobjloader parses it, then builds the
+    # record; tinyobjloader's LoadObj reads the same file into its own attrib and shapes.
+    for name, label in (("loadMeshObj", "loadMesh, OBJ of 8192 vertices, 16384 faces"),
+                        ("loadSmoothMeshObj", "loadSmoothMesh, same OBJ")):
+        mid, low, high = ratio_over_runs(runs, name)
+        ours = median([r[name + "/a"] for r in runs])
+        peer = median([r[name + "/b"] for r in runs])
+        row(rows, "5 models", label, fmt_ns(ours), fmt_ns(peer) + " tinyobj", "%.3f" % mid,
+            "%.3f-%.3f" % (low, high), "<= 1.15", "yes" if mid <= 1.15 else "NO")
+    # Throughput: the file's bytes over the median load time.
+    rates = [r["stlBinary/bytes"] / r["stlBinary"] * 1e3 for r in runs]  # bytes/ns -> MB/s
+    row(rows, "5 models", "loadMesh, binary STL of 16384 triangles (%d KB), welded" %
+        (runs[0]["stlBinary/bytes"] // 1000), fmt_ns(median([r["stlBinary"] for r in runs])),
+        "", "%.0f MB/s" % median(rates), "%.0f-%.0f MB/s" % (min(rates), max(rates)), "", "")
 
 
 def read_equality(path):
@@ -290,6 +310,7 @@ def main():
     rows = []
     gl_rows(directory, rows)
     math_rows(directory, rows, read_equality(directory / "equality.txt"))
+    model_rows(directory, rows)
     pacing_rows(directory, rows)
     web_pacing_rows(directory, rows)
     recording_rows(directory, rows)

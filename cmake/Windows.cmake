@@ -2,7 +2,7 @@
 # winpthread) is linked into them, and a GLUT that comes as a DLL is copied beside them in the
 # build tree and installed beside them. (Microsoft's runtime ships with Windows.)
 set(orvandel_programs "")
-foreach(program orvandel gallery meshes)
+foreach(program orvandel gallery meshes model_viewer)
   if(TARGET ${program})
     list(APPEND orvandel_programs ${program})
   endif()

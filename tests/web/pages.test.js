@@ -1,7 +1,8 @@
 // The web pages in headless Chromium: the viewer's page behaves as its window does, and the
 // examples' pages draw what the desktop draws.
 //
-//   WEB_PAGES      folder of orvandel.html, gallery.html and meshes.html (the web build)
+//   WEB_PAGES      folder of orvandel.html, gallery.html, meshes.html and model_viewer.html
+//                  (the web build)
 //   WEB_CHECK      the checker, web_view_check, from the desktop build
 //   DESKTOP_BUILD  the desktop build, whose examples the pages are compared with
 //   WEB_OUT        where screenshots are kept (failing checks name theirs)
@@ -291,6 +292,21 @@ describe('the meshes page', () => {
     await assertCanvasAlone(page, 480, 480);
     const web = await shot(page, 480, 480, 'meshes');
     assertChecked(['meshes', web, desktopShot(path.join(desktop, 'examples/meshes'), 'meshes')], 'meshes');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
+
+describe('the model viewer page', () => {
+  it('lights its built-in teapot as the desktop lights the same file', async () => {
+    const { page, errors } = await openPage(chrome.browser, `${base}/model_viewer.html`, 640, 320);
+    await sleep(1000);
+    assert.equal(await page.title(), 'Model viewer');
+    await assertCanvasAlone(page, 640, 320);
+    const web = await shot(page, 640, 320, 'model_viewer');
+    const desktopPicture = desktopShot(path.join(desktop, 'examples/model_viewer'), 'model_viewer',
+      [path.join(root, 'examples/models/teapot.obj')]);
+    assertChecked(['lit', web, desktopPicture], 'model viewer');
     assert.deepEqual(errors, []);
     await page.close();
   });

@@ -10,6 +10,7 @@
 //   web_view_check gallery WEB DESKTOP TILES      every tile and label of the gallery as on
 //                                                 the desktop
 //   web_view_check meshes WEB DESKTOP             the lit meshes' intensities as on the desktop
+//   web_view_check lit WEB DESKTOP                a lit model's intensities as on the desktop
 //   web_view_check same WEB DESKTOP               a drawing's picture as on the desktop
 //
 // Exits 0 when the check holds; otherwise says what it saw and exits 1.
@@ -254,11 +255,9 @@ int gallery(const PixelImage& web, const PixelImage& desktop, int tiles)
 }
 
 // Lit intensities: every 5x5 block, every 8 pixels, that lies well inside a drawn mesh on both
-// has the desktop's mean colour within 0.03 a channel. And the shading differs as it should: a
-// cube's face is one colour with face normals and graded with vertex normals.
-int meshes(const PixelImage& web, const PixelImage& desktop)
+// has the desktop's mean colour within 0.03 a channel, and there are at least `least` of them.
+int litBlocks(const PixelImage& web, const PixelImage& desktop, int least)
 {
-    if (!sameSize(web, desktop)) return 1;
     const int w = web.rect.width, h = web.rect.height;
     auto inside = [](const PixelImage& image, int x, int y) {
         for (int dy = -4; dy <= 4; ++dy)
@@ -288,11 +287,18 @@ int meshes(const PixelImage& web, const PixelImage& desktop)
                 std::cout << "block at (" << x << ", " << y << "): page " << describe(a)
                           << ", desktop " << describe(b) << "\n";
         }
-    int failures = 0;
-    if (probes < 200 || wrong > 0) {
-        std::cout << wrong << " of " << probes << " probed blocks differ by more than 0.03\n";
-        ++failures;
-    }
+    if (probes >= least && wrong == 0) return 0;
+    std::cout << wrong << " of " << probes << " probed blocks differ by more than 0.03 (at least "
+              << least << " probed expected)\n";
+    return 1;
+}
+
+// The meshes' lit intensities as on the desktop, and the shading differs as it should: a cube's
+// face is one colour with face normals and graded with vertex normals.
+int meshes(const PixelImage& web, const PixelImage& desktop)
+{
+    if (!sameSize(web, desktop)) return 1;
+    int failures = litBlocks(web, desktop, 200);
     // The front faces of the two cubes, seen left of their nearest vertical edge.
     auto spread = [&web](PixelRect r) {
         float low = 1, high = 0;
@@ -370,10 +376,9 @@ int model()
 
 int usage()
 {
-    std::cerr
-        << "usage: web_view_check model | faceless|first|offset|palette IMAGE | view IMAGE [DX "
-           "DY]... | gallery "
-           "WEB DESKTOP TILES | meshes WEB DESKTOP | same WEB DESKTOP\n";
+    std::cerr << "usage: web_view_check model | faceless|first|offset|palette IMAGE | view IMAGE "
+                 "[DX DY]... | gallery WEB DESKTOP TILES | meshes|lit|same WEB DESKTOP
+";
     return 2;
 }
 
@@ -397,6 +402,7 @@ int main(int argc, char** argv)
     if (argc < 4 || !readPpm(argv[3], desktop)) return usage();
     if (command == "gallery" && argc == 5) return gallery(image, desktop, std::atoi(argv[4]));
     if (command == "meshes") return meshes(image, desktop);
+    if (command == "lit") return sameSize(image, desktop) ? litBlocks(image, desktop, 100) : 1;
     if (command == "same") return same(image, desktop);
     return usage();
 }

@@ -1,0 +1,50 @@
+// Models from files: OBJ, STL (ASCII and binary) and OFF read into the mesh records, with face
+// normals by Newell's method and area-weighted vertex normals. The loader only fills records: it
+// links no GL, prints nothing and lets no exception out; every failure comes back as a message.
+//
+// What a load keeps. Positions and faces in the file's order; a face of up to faceCornerCapacity
+// corners stays one polygon, a larger one is cut into triangles by ear clipping, which keeps a
+// concave face inside its outline. OBJ's own normals (vn) become vertex normals, a vertex whose
+// corners carry different normals being split into one vertex a normal; STL's triangles are
+// welded into shared vertices by exact position and its facet normals become face normals.
+// Materials, texture coordinates, colours, groups, lines and points are dropped.
+//
+// Normals. Every stored normal has unit length and w = 1, except that a face of zero area, and a
+// vertex that only such faces (or none) touch, get (0, 0, 0, 1).
+//
+// Failures. The message names the file, and the line in a text format; the record is then left
+// empty (vertexCount and faceCount 0). A model beyond meshVertexCapacity vertices (counted after
+// welding and splitting) or meshFaceCapacity faces (after cutting) is refused, never cut.
+#pragma once
+
+#include "../mesh/mesh.h"  // by its own place, as mesh.h includes core.h
+
+#include <string>
+
+//------------------------------------------------------------------------------
+// Records
+//------------------------------------------------------------------------------
+
+// The outcome of a load: ok, or a message naming the file and what is wrong with it.
+struct LoadResult {
+    bool ok;
+    std::string message;  // empty when ok
+};
+
+//------------------------------------------------------------------------------
+// Loading: the format by the file's extension (.obj, .stl, .off, in any case)
+//------------------------------------------------------------------------------
+
+// Fills mesh with the model's positions, faces and face normals.
+LoadResult loadMesh(const std::string& path, Mesh& mesh);
+// Fills mesh with the model's positions, vertex normals, faces and face normals.
+LoadResult loadSmoothMesh(const std::string& path, SmoothMesh& mesh);
+
+//------------------------------------------------------------------------------
+// Viewing
+//------------------------------------------------------------------------------
+
+// Moves the vertices' bounding box to the origin and scales it so that its longest side is size.
+void fitMesh(Mesh& mesh, float size);
+// Moves the vertices' bounding box to the origin and scales it so that its longest side is size.
+void fitMesh(SmoothMesh& mesh, float size);
