@@ -377,8 +377,7 @@ int model()
 int usage()
 {
     std::cerr << "usage: web_view_check model | faceless|first|offset|palette IMAGE | view IMAGE "
-                 "[DX DY]... | gallery WEB DESKTOP TILES | meshes|lit|same WEB DESKTOP
-";
+                 "[DX DY]... | gallery WEB DESKTOP TILES | meshes|lit|same WEB DESKTOP\n";
     return 2;
 }
 
