@@ -34,18 +34,19 @@ def logged(command: list[str]) -> tuple[int, str]:
     return result.returncode, result.stdout
 
 
-def viewer(root: Path, build_dir: Path) -> Path:
-    """Configures and builds the whole project for the viewer, as a user watching it sees."""
-    checked(["cmake", "-S", str(root), "-B", str(build_dir), "-DBUILD_TESTING=OFF"])
+def viewer(root: Path, build_dir: Path, settings: tuple[str, ...] = ()) -> Path:
+    """Configures and builds the whole project for the viewer, as a user watching it sees;
+    settings are more cmake -D options (the sanitizers' flags)."""
+    checked(["cmake", "-S", str(root), "-B", str(build_dir), "-DBUILD_TESTING=OFF", *settings])
     checked(["cmake", "--build", str(build_dir), "-j", jobs()])
     return build_dir / "app" / "orvandel"
 
 
-def library(root: Path, build_dir: Path) -> None:
+def library(root: Path, build_dir: Path, settings: tuple[str, ...] = ()) -> None:
     """The library in the build tree as it is configured (for the viewer, if it is not yet)."""
     if not (build_dir / "CMakeCache.txt").is_file():
         status, log = logged(["cmake", "-S", str(root), "-B", str(build_dir),
-                              "-DBUILD_TESTING=OFF"])
+                              "-DBUILD_TESTING=OFF", *settings])
         if status != 0:
             sys.stderr.write(log)
             raise Failure(None)
@@ -70,7 +71,8 @@ def configured_drawing(cache: Path) -> str | None:
     return None
 
 
-def drawing(root: Path, build_dir: Path, source: Path, shown_as: str) -> Path:
+def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
+            settings: tuple[str, ...] = ()) -> Path:
     """Builds the drawing at the absolute path source as a project of its own in
     build_dir/one-file/<name>/, which finds the build tree as the package orvandel, and gives the
     program. The log of the last step stays in build_dir/one-file/<name>.log; the compiler's
@@ -82,7 +84,8 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str) -> Path:
     work.mkdir(parents=True, exist_ok=True)
     if configured_drawing(work / "CMakeCache.txt") != str(source):
         status, log = logged(["cmake", "-S", str(root / "cmake" / "one_file"), "-B", str(work),
-                              f"-Dorvandel_DIR={build_dir}", f"-DORVANDEL_DRAWING={source}"])
+                              f"-Dorvandel_DIR={build_dir}", f"-DORVANDEL_DRAWING={source}",
+                              *settings])
         log_file.write_text(log)
         if status != 0:
             sys.stderr.write(log)
@@ -97,3 +100,17 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str) -> Path:
         raise Failure(f"view: {shown_as} did not build")
     sys.stderr.write(compiler_output(log))
     return work / name
+
+
+def drawing_depfile(build_dir: Path, source: Path) -> Path | None:
+    """The compiler's make-style list of the files the drawing's last compile read, where the
+    build tree of build.drawing keeps it."""
+    return find_depfile(build_dir / "one-file" / source.stem / "CMakeFiles" / "drawing.dir",
+                        source)
+
+
+def find_depfile(target_dir: Path, source: Path) -> Path | None:
+    """The dependency file that the compiler wrote beside the source's object in a CMake
+    target's folder."""
+    found = sorted(target_dir.rglob(source.name + ".o.d")) if target_dir.is_dir() else []
+    return found[0] if found else None

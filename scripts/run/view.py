@@ -9,7 +9,7 @@ from dataclasses import dataclass, field
 from pathlib import Path
 from typing import Callable, Dict
 
-from . import build, packages
+from . import build, packages, sanitize
 from .failure import Failure
 from .processes import shell_status, stop
 from .screenshot import from_env, seconds, take
@@ -35,8 +35,13 @@ class Target:
     who: str = ""  # what the messages of the window wait begin with
 
 
+def settings(request: ViewRequest) -> tuple[str, ...]:
+    """The build's cmake settings: the sanitizers' with --sanitize."""
+    return sanitize.SETTINGS if request.options.get("sanitize") else ()
+
+
 def viewer(request: ViewRequest, build_dir: Path, env: Env) -> Target:
-    return Target(program=build.viewer(ROOT, build_dir), args=request.args,
+    return Target(program=build.viewer(ROOT, build_dir, settings(request)), args=request.args,
                   shown_as="the viewer", picture=build_dir / "orvandel.png",
                   screenshot_env={"SCREENSHOT_TITLE": VIEWER_TITLE})
 
@@ -44,8 +49,9 @@ def viewer(request: ViewRequest, build_dir: Path, env: Env) -> Target:
 def drawing(request: ViewRequest, build_dir: Path, env: Env) -> Target:
     assert request.drawing is not None
     wait = seconds(env, "VIEW_WAIT", 20)
-    build.library(ROOT, build_dir)
-    program = build.drawing(ROOT, build_dir, drawing_source(request.drawing), request.drawing)
+    build.library(ROOT, build_dir, settings(request))
+    program = build.drawing(ROOT, build_dir, drawing_source(request.drawing), request.drawing,
+                            settings(request))
     who = f"view: {request.drawing}"
     return Target(program=program, args=request.args, shown_as=request.drawing,
                   picture=build_dir / f"{program.name}.png",
@@ -96,6 +102,12 @@ SHOWS: list[tuple[Callable[[ViewRequest, Env], bool], Show]] = [
 ]
 
 
+def build_folder(request: ViewRequest, env: Env) -> Path:
+    """build/ or $BUILD_DIR; with --sanitize a folder of its own beside it."""
+    build_dir = Path(env.get("BUILD_DIR") or ROOT / "build")
+    return Path(f"{build_dir}-sanitize") if request.options.get("sanitize") else build_dir
+
+
 def main(argv: list[str], env: Env | None = None) -> int:
     env = dict(os.environ) if env is None else env
     request = parse(argv)
@@ -103,7 +115,56 @@ def main(argv: list[str], env: Env | None = None) -> int:
         print(help_text())
         return 0
     packages.main(["run"])
-    build_dir = Path(env.get("BUILD_DIR") or ROOT / "build")
+    build_dir = build_folder(request, env)
+    mode = next(mode for test, mode in MODES if test(request))
+    return mode(request, build_dir, env)
+
+
+def once(request: ViewRequest, build_dir: Path, env: Env) -> int:
+    """Build, then show the one build."""
     target = (drawing if request.drawing else viewer)(request, build_dir, env)
     show = next(show for test, show in SHOWS if test(request, env))
+    if request.options.get("sanitize"):
+        return sanitized(show, target, env, build_dir, request)
     return show(target, env)
+
+
+def sanitized(show: Show, target: Target, env: Env, build_dir: Path,
+              request: ViewRequest) -> int:
+    """The show with the sanitizers' settings and their reports told at the end, the last line
+    saying where to look."""
+    reports = sanitize.reports_in(build_dir)
+    sanitize.clear(reports)
+    if target.window_wait is None:  # the viewer too is watched to its end, not exec'd
+        target.window_wait = seconds(env, "VIEW_WAIT", 20)
+        target.who = f"view: {target.shown_as}"
+    user_files = {drawing_source(request.drawing)} if request.drawing else set()
+    try:
+        status = show(target, sanitize.environment(env, reports))
+    except Failure:
+        if not sanitize.tell(reports, user_files):
+            raise
+        return 1
+    if sanitize.tell(reports, user_files):
+        return status or 1
+    print(f"view: no sanitizer report from {target.shown_as}", file=sys.stderr)
+    return status
+
+
+# The modes below build on this module's targets and shows, hence imported when called.
+def watched(request: ViewRequest, build_dir: Path, env: Env) -> int:
+    from . import watch_mode
+    return watch_mode.run(request, build_dir, env)
+
+
+def on_web(request: ViewRequest, build_dir: Path, env: Env) -> int:
+    from . import web_mode
+    return web_mode.run(request, env)
+
+
+# What the command does with the options given: the first row whose test holds.
+MODES: list[tuple[Callable[[ViewRequest], bool], Callable[[ViewRequest, Path, Env], int]]] = [
+    (lambda request: bool(request.options.get("web")), on_web),
+    (lambda request: bool(request.options.get("watch")), watched),
+    (lambda request: True, once),
+]
