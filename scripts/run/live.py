@@ -21,6 +21,7 @@ class Shown(Protocol):
     last_good: str  # says what still shows the last good build
 
     def show(self, target: Any) -> None: ...
+    def failed(self, messages: str) -> None: ...  # a build failed with these messages
     def idle(self) -> None: ...
     def close(self) -> None: ...
 
@@ -61,6 +62,9 @@ class InWindow:
         self.close()
         self.program, self.window = program, window
 
+    def failed(self, messages: str) -> None:
+        pass  # the old window stays
+
     def idle(self) -> None:
         if self.program and self.program.poll() is not None:
             ended, self.program, self.window = self.program, None, None
@@ -85,6 +89,9 @@ class AsPicture:
 
     def show(self, target: Any) -> None:
         self.picture = self.take(target)
+
+    def failed(self, messages: str) -> None:
+        pass  # the old picture stays
 
     def idle(self) -> None:
         pass
@@ -112,6 +119,7 @@ class Loop:
         except Failure as failure:
             if failure.message:
                 print(failure.message, file=sys.stderr)
+            self.shown.failed(failure.message or "")
             if self.good:
                 print(f"view: {self.shown.last_good}; fix it and save again", file=sys.stderr)
             else:
@@ -121,8 +129,12 @@ class Loop:
 
     def run(self) -> int:
         """Until a signal ends it; leaving stops the program shown and the watches."""
+        self.once()
+        return self.watch()
+
+    def watch(self) -> int:
+        """Builds again on each change, from the build before."""
         try:
-            self.once()
             while True:
                 folders = self.watched()
                 with Watcher(*folders) as watcher:

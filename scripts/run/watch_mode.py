@@ -65,6 +65,9 @@ class Sanitized:
         finally:
             self.tell()
 
+    def failed(self, messages: str) -> None:
+        self.shown.failed(messages)
+
     def idle(self) -> None:
         self.shown.idle()
         self.tell()
