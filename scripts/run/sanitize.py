@@ -1,12 +1,15 @@
 """--sanitize: the library and the drawing built with AddressSanitizer and
 UndefinedBehaviorSanitizer, run with the project's suppressions of what Mesa, the X libraries and
-GLUT report of themselves, and the first report told as one line naming the user's file and
-line. `sanitized COMMAND...` runs a command so and fails where any report was written."""
+GLUT report of themselves, and each report told with one more line naming the user's file and
+line. `sanitized COMMAND...` runs a command with the same settings (the sanitized end-to-end
+run)."""
 from __future__ import annotations
 
 import os
 import subprocess
 import sys
+import threading
+import time
 from pathlib import Path
 from typing import Iterable
 
@@ -20,48 +23,69 @@ FLAGS = "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-
 SETTINGS = ("-DCMAKE_BUILD_TYPE=Debug", f"-DCMAKE_CXX_FLAGS={FLAGS}",
             f"-DCMAKE_EXE_LINKER_FLAGS={FLAGS}", f"-DCMAKE_SHARED_LINKER_FLAGS={FLAGS}")
 USAGE = "usage: sanitized --flags | COMMAND [ARGS...]"
+SETTLE_SECONDS = 0.2  # a report is whole once its writer has been quiet this long
 
 
-def environment(env: dict[str, str], reports: Path) -> dict[str, str]:
-    """The run's environment: each report goes to a file reports.PID, read once the run ends."""
-    log = f"log_path={reports}"
+def environment(env: dict[str, str]) -> dict[str, str]:
+    # The suppressions match whole allocation stacks, which only the slow unwinder gives through
+    # Mesa's code; llvmpipe's shader compiler allocates too much for it, softpipe does not.
     return {
         **env,
-        "ASAN_OPTIONS": f"{log}:halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:"
+        "GALLIUM_DRIVER": env.get("GALLIUM_DRIVER", "softpipe"),
+        "ASAN_OPTIONS": "halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:"
+                        "fast_unwind_on_malloc=0:"
                         "strict_init_order=1",
-        "LSAN_OPTIONS": f"{log}:suppressions={SUPPRESSIONS / 'lsan.supp'}:print_suppressions=0",
-        "UBSAN_OPTIONS": f"{log}:halt_on_error=1:print_stacktrace=1:"
+        "LSAN_OPTIONS": f"suppressions={SUPPRESSIONS / 'lsan.supp'}:print_suppressions=0",
+        "UBSAN_OPTIONS": "halt_on_error=1:print_stacktrace=1:"
                          f"suppressions={SUPPRESSIONS / 'ubsan.supp'}",
     }
 
 
-def reports_in(build_dir: Path) -> Path:
-    return build_dir / "sanitizer-reports" / "report"
+class Reports:
+    """`with Reports() as reports:` a pipe for the sanitized programs' error stream (reports.fd),
+    passed on to ours as it comes and kept, so that reports.tell() can say where the reports
+    since the last tell() point. UBSan writes to the error stream whatever log_path says, hence
+    the stream and not report files."""
 
+    def __init__(self) -> None:
+        self.read_end, self.fd = os.pipe()
+        self.text = ""
+        self.told = 0
+        self.last_data = time.monotonic()
+        self.lock = threading.Lock()
+        self.thread = threading.Thread(target=self.copy, daemon=True)
 
-def report_files(reports: Path) -> list[Path]:
-    return sorted(reports.parent.glob(reports.name + ".*"))
+    def __enter__(self) -> Reports:
+        self.thread.start()
+        return self
 
+    def __exit__(self, *exc: object) -> None:
+        os.close(self.fd)
+        self.thread.join(2)
+        os.close(self.read_end)
 
-def clear(reports: Path) -> None:
-    reports.parent.mkdir(parents=True, exist_ok=True)
-    for old in report_files(reports):
-        old.unlink()
+    def copy(self) -> None:
+        while True:
+            chunk = os.read(self.read_end, 65536)
+            if not chunk:
+                return
+            sys.stderr.write(chunk.decode(errors="replace"))
+            sys.stderr.flush()
+            with self.lock:
+                self.text += chunk.decode(errors="replace")
+                self.last_data = time.monotonic()
 
-
-def tell(reports: Path, user_file: Iterable[Path] | None = None) -> bool:
-    """Prints the reports written since clear(), then the line that says where to look; whether
-    there was one. Each report is told once."""
-    found = report_files(reports)
-    for report in found:
-        text = report.read_text(errors="replace")
-        sys.stderr.write(text)
-        line = summary(text, set(user_file or ()))
+    def tell(self, user_files: Iterable[Path] | None = None) -> bool:
+        """Prints the line that says where to look for each report come since the last call;
+        whether one came."""
+        while time.monotonic() - self.last_data < SETTLE_SECONDS:
+            time.sleep(SETTLE_SECONDS / 4)
+        with self.lock:
+            new, self.told = self.text[self.told:], len(self.text)
+        line = summary(new, set(user_files or ()))
         if line:
-            print(line, file=sys.stderr)
-        report.unlink()
-    sys.stderr.flush()
-    return bool(found)
+            print(line, file=sys.stderr, flush=True)
+        return line is not None
 
 
 def main(args: list[str]) -> int:
@@ -71,11 +95,4 @@ def main(args: list[str]) -> int:
     if args == ["--flags"]:
         print(FLAGS)
         return 0
-    reports = Path(os.environ.get("TMPDIR", "/tmp")) / f"orvandel-sanitized-{os.getpid()}" / "report"
-    clear(reports)
-    status = shell_status(subprocess.call(args, env=environment(dict(os.environ), reports)))
-    if tell(reports):
-        print(f"sanitized: {args[0]}: a sanitizer reported (above)", file=sys.stderr)
-        status = status or 1
-    reports.parent.rmdir()
-    return status
+    return shell_status(subprocess.call(args, env=environment(dict(os.environ))))

@@ -121,4 +121,4 @@ def summary(report: str, user_files: set[Path]) -> str | None:
         return None
     if where:
         return f"{place(*where)}: {what}"
-    return f"{what}; no frame of the report above is in your files"
+    return f"view: {what}; no frame of the report above is in your files"

@@ -33,6 +33,7 @@ class Target:
     headless_args: list[str] = field(default_factory=list)  # ahead of args on a virtual display
     window_wait: float | None = None  # on a display: wait for its window, or exec it as it is
     who: str = ""  # what the messages of the window wait begin with
+    stderr: int | None = None  # where the program's errors go, if not to ours (--sanitize's)
 
 
 def settings(request: ViewRequest) -> tuple[str, ...]:
@@ -66,6 +67,7 @@ def headless(target: Target, env: Env) -> int:
     picture = env.get("SCREENSHOT") or str(target.picture)
     shot = from_env(picture, [str(target.program), *target.headless_args, *target.args],
                     {**env, **target.screenshot_env})
+    shot.stderr = target.stderr
     status = take(shot)
     if status == 0:
         print(f"No display: ran {target.shown_as} on a virtual display and saved its window to "
@@ -83,7 +85,7 @@ def on_display(target: Target, env: Env) -> int:
             raise Failure(f"view: {command[0]}: {error.strerror}", 127) from None
     # The program runs until it ends, once a window of its own is there.
     find = new_window(env["DISPLAY"])
-    program = subprocess.Popen(command, env=env)
+    program = subprocess.Popen(command, env=env, stderr=target.stderr)
     try:
         wait_for_window(program, find, target.window_wait, target.who, poll=0.2)
         return shell_status(program.wait())
@@ -133,20 +135,20 @@ def sanitized(show: Show, target: Target, env: Env, build_dir: Path,
               request: ViewRequest) -> int:
     """The show with the sanitizers' settings and their reports told at the end, the last line
     saying where to look."""
-    reports = sanitize.reports_in(build_dir)
-    sanitize.clear(reports)
     if target.window_wait is None:  # the viewer too is watched to its end, not exec'd
         target.window_wait = seconds(env, "VIEW_WAIT", 20)
         target.who = f"view: {target.shown_as}"
     user_files = {drawing_source(request.drawing)} if request.drawing else set()
-    try:
-        status = show(target, sanitize.environment(env, reports))
-    except Failure:
-        if not sanitize.tell(reports, user_files):
-            raise
-        return 1
-    if sanitize.tell(reports, user_files):
-        return status or 1
+    with sanitize.Reports() as reports:
+        target.stderr = reports.fd
+        try:
+            status = show(target, sanitize.environment(env))
+        except Failure:
+            if not reports.tell(user_files):
+                raise
+            return 1
+        if reports.tell(user_files):
+            return status or 1
     print(f"view: no sanitizer report from {target.shown_as}", file=sys.stderr)
     return status
 
