@@ -106,11 +106,19 @@ def drawing_depfile(build_dir: Path, source: Path) -> Path | None:
     """The compiler's make-style list of the files the drawing's last compile read, where the
     build tree of build.drawing keeps it."""
     return find_depfile(build_dir / "one-file" / source.stem / "CMakeFiles" / "drawing.dir",
-                        source)
+                        source, Path(__file__).resolve().parents[2] / "cmake" / "one_file")
 
 
-def find_depfile(target_dir: Path, source: Path) -> Path | None:
+def find_depfile(target_dir: Path, source: Path, project: Path) -> Path | None:
     """The dependency file that the compiler wrote beside the source's object in a CMake
-    target's folder."""
-    found = sorted(target_dir.rglob(source.name + ".o.d")) if target_dir.is_dir() else []
-    return found[0] if found else None
+    target's folder, where CMake names the object after the source's path: relative to the
+    project for a source inside it, else the whole path (an older drawing of the same name
+    elsewhere has a file of its own there)."""
+    names = [str(source).lstrip("/")]
+    if project in source.parents:
+        names.insert(0, str(source.relative_to(project)))
+    for name in names:
+        depfile = target_dir / f"{name}.o.d"
+        if depfile.is_file():
+            return depfile
+    return None

@@ -26,7 +26,9 @@ class Watcher:
     some change that wanted(path) accepts has settled."""
 
     def __init__(self, folders: Iterable[Path], recursive: Iterable[Path] = ()) -> None:
-        self.groups = [(sorted(set(folders)), False), (sorted(set(recursive)), True)]
+        # A folder that is gone (a header's, since removed) has nothing left to watch.
+        self.groups = [(sorted(f for f in set(folders) if f.is_dir()), False),
+                       (sorted(f for f in set(recursive) if f.is_dir()), True)]
         self.processes: list[subprocess.Popen] = []
         self.pending = ""
 

@@ -6,6 +6,7 @@ from __future__ import annotations
 import re
 import subprocess
 import sys
+import time
 from pathlib import Path
 from typing import Any, Callable, Protocol
 
@@ -53,7 +54,7 @@ class InWindow:
         if geometry:
             command[1:1] = ["-geometry", geometry]
         find = new_window(display)
-        program = subprocess.Popen(command, env=self.env)
+        program = subprocess.Popen(command, env=self.env, stderr=target.stderr)
         try:
             window = wait_for_window(program, find, target.window_wait, target.who, poll=0.05)
         except BaseException:
@@ -103,16 +104,21 @@ class AsPicture:
 class Loop:
     """The watch loop's parts: build() gives a good build's target (a Failure, its message
     printed, where it failed), shown takes it; watched() gives the folders to watch (plain ones
-    and ones with all below them), wanted() which changed paths count. A build that changes what
-    is watched (a header included or no longer) watches anew."""
+    and ones with all below them), wanted() which changed paths count, and sources() the files
+    the last build read. A build that changes what is watched (a header included or no longer)
+    watches anew, and builds again if one of them changed meanwhile."""
 
     def __init__(self, build: Callable[[], Any],
                  watched: Callable[[], tuple[set[Path], set[Path]]],
-                 wanted: Callable[[Path], bool], shown: Shown) -> None:
+                 wanted: Callable[[Path], bool], shown: Shown,
+                 sources: Callable[[], set[Path]] = set) -> None:
         self.build, self.watched, self.wanted, self.shown = build, watched, wanted, shown
+        self.sources = sources
         self.good = False
+        self.started = 0
 
     def once(self) -> None:
+        self.started = time.time_ns()
         try:
             self.shown.show(self.build())
             self.good = True
@@ -127,21 +133,34 @@ class Loop:
         sys.stderr.flush()
         sys.stdout.flush()
 
-    def run(self) -> int:
-        """Until a signal ends it; leaving stops the program shown and the watches."""
-        self.once()
-        return self.watch()
+    def changed_since_build(self) -> bool:
+        for path in self.sources():
+            try:
+                if path.stat().st_mtime_ns >= self.started:
+                    return True
+            except OSError:
+                continue
+        return False
 
-    def watch(self) -> int:
-        """Builds again on each change, from the build before."""
+    def run(self) -> int:
+        """Until a signal ends it; leaving stops the program shown and the watches. The watches
+        start ahead of the first build, so that no save is missed."""
+        folders = self.watched()
+        watcher = Watcher(*folders).__enter__()
         try:
+            self.once()
             while True:
-                folders = self.watched()
-                with Watcher(*folders) as watcher:
-                    while self.watched() == folders:
-                        changed = watcher.wait(self.wanted, idle=self.shown.idle)
-                        names = ", ".join(sorted(path.name for path in changed))
-                        print(f"view: {names} changed; building again", flush=True)
+                if self.watched() != folders:
+                    folders = self.watched()
+                    watcher.close()
+                    watcher = Watcher(*folders).__enter__()
+                    if self.changed_since_build():
                         self.once()
+                        continue
+                changed = watcher.wait(self.wanted, idle=self.shown.idle)
+                names = ", ".join(sorted(path.name for path in changed))
+                print(f"view: {names} changed; building again", flush=True)
+                self.once()
         finally:
+            watcher.close()
             self.shown.close()

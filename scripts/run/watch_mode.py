@@ -49,7 +49,8 @@ class Sanitized:
     """A shown build under the sanitizers: each report told as soon as it is written, ending with
     the line that says where to look."""
 
-    def __init__(self, shown: Shown, reports: Path, user_files: DrawingFiles | None) -> None:
+    def __init__(self, shown: Shown, reports: sanitize.Reports,
+                 user_files: DrawingFiles | None) -> None:
         self.shown, self.reports, self.user_files = shown, reports, user_files
 
     @property
@@ -57,9 +58,10 @@ class Sanitized:
         return self.shown.last_good
 
     def tell(self) -> None:
-        sanitize.tell(self.reports, self.user_files.files if self.user_files else None)
+        self.reports.tell(self.user_files.files if self.user_files else None)
 
     def show(self, target: view.Target) -> None:
+        target.stderr = self.reports.fd
         try:
             self.shown.show(target)
         finally:
@@ -78,11 +80,14 @@ class Sanitized:
 
 
 def run(request: ViewRequest, build_dir: Path, env: dict[str, str]) -> int:
-    run_env = env
-    reports = sanitize.reports_in(build_dir)
-    if request.options.get("sanitize"):
-        sanitize.clear(reports)
-        run_env = sanitize.environment(env, reports)
+    if not request.options.get("sanitize"):
+        return loop(request, build_dir, env, env, None)
+    with sanitize.Reports() as reports:
+        return loop(request, build_dir, env, sanitize.environment(env), reports)
+
+
+def loop(request: ViewRequest, build_dir: Path, env: dict[str, str], run_env: dict[str, str],
+         reports: sanitize.Reports | None) -> int:
     wait = seconds(env, "VIEW_WAIT", 20)
     files = DrawingFiles(drawing_source(request.drawing), build_dir) if request.drawing else None
 
@@ -101,11 +106,12 @@ def run(request: ViewRequest, build_dir: Path, env: dict[str, str]) -> int:
         shown = InWindow(run_env, ended)
     else:
         shown = AsPicture(lambda target: picture(target, run_env))
-    if request.options.get("sanitize"):
+    if reports:
         shown = Sanitized(shown, reports, files)
     folders = files.folders if files else project_folders
     wanted = files.wanted if files else project_source
-    return Loop(built, folders, wanted, shown).run()
+    sources = (lambda: files.files) if files else set
+    return Loop(built, folders, wanted, shown, sources).run()
 
 
 def picture(target: view.Target, env: dict[str, str]) -> str:

@@ -63,4 +63,4 @@ class PageBuild:
     def depfile(self) -> Path | None:
         assert self.source is not None
         return build.find_depfile(self.folder / "CMakeFiles" / f"{DRAWING_TARGET}.dir",
-                                  self.source)
+                                  self.source, self.root)

@@ -42,7 +42,6 @@ def run(request: ViewRequest, env: dict[str, str]) -> int:
     if live:
         loop = Loop(page_build, lambda: watched(page_build, source, folder),
                     lambda path: wanted(page_build, source, folder, path), InPage(builds))
-        loop.once()  # a first build that fails is shown on the page too
     else:
         page_build()
     with PageServer(folder, port(request), builds) as server:
@@ -50,7 +49,8 @@ def run(request: ViewRequest, env: dict[str, str]) -> int:
               + ("; it reloads after each good build" if live else "") + " (Ctrl-C stops)",
               flush=True)
         if live:
-            return loop.watch()
+            # A first build that fails is shown on the page too.
+            return loop.run()
         threading.Event().wait()
     return 0
 
