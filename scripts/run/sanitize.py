@@ -26,11 +26,28 @@ USAGE = "usage: sanitized --flags | COMMAND [ARGS...]"
 SETTLE_SECONDS = 0.2  # a report is whole once its writer has been quiet this long
 
 
-def environment(env: dict[str, str]) -> dict[str, str]:
+def kept_gl_driver() -> str | None:
+    """LD_PRELOAD for a program whose GL driver stays loaded to the end: Mesa unloads it as the
+    program exits, before the leaks are looked for, and a leak's stack in a library no longer
+    loaded cannot be matched to its name. The sanitizers' runtime has to come first."""
+    runtime = subprocess.run(["g++", "-print-file-name=libasan.so"], stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, text=True).stdout.strip()
+    drivers = sorted(Path("/usr/lib").glob("*/dri/swrast_dri.so"))
+    if not runtime or not Path(runtime).is_file() or not drivers:
+        return None
+    return f"{os.path.realpath(runtime)} {drivers[0]}"
+
+
+def environment(env: dict[str, str], keep_driver: bool = True) -> dict[str, str]:
+    """The sanitized program's environment; keep_driver for one that is left to exit by itself
+    (where leaks are looked for), not for a command that runs others."""
+    preload = kept_gl_driver() if keep_driver else None
     # The suppressions match whole allocation stacks, which only the slow unwinder gives through
     # Mesa's code; llvmpipe's shader compiler allocates too much for it, softpipe does not.
     return {
         **env,
+        **({"LD_PRELOAD": " ".join(filter(None, (preload, env.get("LD_PRELOAD"))))}
+           if preload else {}),
         "GALLIUM_DRIVER": env.get("GALLIUM_DRIVER", "softpipe"),
         "ASAN_OPTIONS": "halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:"
                         "fast_unwind_on_malloc=0:"
@@ -95,4 +112,5 @@ def main(args: list[str]) -> int:
     if args == ["--flags"]:
         print(FLAGS)
         return 0
-    return shell_status(subprocess.call(args, env=environment(dict(os.environ))))
+    return shell_status(subprocess.call(args, env=environment(dict(os.environ),
+                                                              keep_driver=False)))

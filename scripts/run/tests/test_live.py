@@ -1,7 +1,6 @@
 """`scripts/view --watch DRAWING.cpp` driven as a learner drives it: save a colour in place and
 by renaming a file over it, save a mistake and fix it, end it with Ctrl-C; without a display the
 PNG follows, on a display the window is replaced where it stands."""
-import ctypes
 import os
 import re
 import time
@@ -11,6 +10,7 @@ import pytest
 from conftest import needs_x
 from live_session import MISTAKE_LINE, ROOT, colour_header, pixel, start
 from run.xwindows import window_titled, xwininfo
+from x_client import move_window
 
 SAVED = r"saved its window to (\S+)$"
 LAST_GOOD = r"still shows the last good build|window shows the last good build"
@@ -70,22 +70,6 @@ def test_without_a_display_each_good_save_rewrites_the_picture(tmp_path, env):
         assert not session.still_running()
     finally:
         session.close()
-
-
-def move_window(display, window, x, y, width, height):
-    """Places the window as a user dragging it would (no window manager on Xvfb)."""
-    x11 = ctypes.CDLL("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XMoveResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
-                                      ctypes.c_int, ctypes.c_uint, ctypes.c_uint]
-    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    connection = x11.XOpenDisplay(display.encode())
-    assert connection, f"cannot open {display}"
-    x11.XMoveResizeWindow(connection, int(window, 16), x, y, width, height)
-    x11.XSync(connection, 0)
-    x11.XCloseDisplay(connection)
 
 
 def geometry(display, window):
