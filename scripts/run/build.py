@@ -72,12 +72,14 @@ def configured_drawing(cache: Path) -> str | None:
 
 
 def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
-            settings: tuple[str, ...] = ()) -> Path:
+            settings: tuple[str, ...] = (), quick: bool = False) -> Path:
     """Builds the drawing at the absolute path source as a project of its own in
     build_dir/one-file/<name>/, which finds the build tree as the package orvandel, and gives the
     program. The log of the last step stays in build_dir/one-file/<name>.log; the compiler's
     messages (warnings too) go to stderr as it gives them. shown_as names the drawing in
-    messages."""
+    messages. quick, for a rebuild after a change to the drawing or its headers in a tree built
+    before, compiles the drawing again and skips CMake's checks of the project and of the
+    library files (make's <target>/fast)."""
     name = source.stem
     work = build_dir / "one-file" / name
     log_file = build_dir / "one-file" / f"{name}.log"
@@ -90,7 +92,14 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
         if status != 0:
             sys.stderr.write(log)
             raise Failure(None)
-    status, log = logged(["cmake", "--build", str(work)])
+    depfile = drawing_depfile(build_dir, source)
+    if quick and (work / "Makefile").is_file() and depfile:
+        # The fast target reads no header dependencies; the loop builds only on a change to the
+        # drawing or its headers, so the object goes in any case.
+        depfile.with_suffix("").unlink(missing_ok=True)
+        status, log = logged(["make", "-s", "-C", str(work), "drawing/fast"])
+    else:
+        status, log = logged(["cmake", "--build", str(work)])
     log_file.write_text(log)
     if status != 0:
         if NO_MAIN.search(log):

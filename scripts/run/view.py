@@ -47,12 +47,15 @@ def viewer(request: ViewRequest, build_dir: Path, env: Env) -> Target:
                   screenshot_env={"SCREENSHOT_TITLE": VIEWER_TITLE})
 
 
-def drawing(request: ViewRequest, build_dir: Path, env: Env) -> Target:
+def drawing(request: ViewRequest, build_dir: Path, env: Env, again: bool = False) -> Target:
+    """The drawing's target; again, for a rebuild after a save of the drawing or its headers,
+    builds the drawing alone."""
     assert request.drawing is not None
     wait = seconds(env, "VIEW_WAIT", 20)
-    build.library(ROOT, build_dir, settings(request))
+    if not again:
+        build.library(ROOT, build_dir, settings(request))
     program = build.drawing(ROOT, build_dir, drawing_source(request.drawing), request.drawing,
-                            settings(request))
+                            settings(request), quick=again)
     who = f"view: {request.drawing}"
     return Target(program=program, args=request.args, shown_as=request.drawing,
                   picture=build_dir / f"{program.name}.png",

@@ -23,6 +23,7 @@ class DrawingFiles:
     def __init__(self, source: Path, build_dir: Path) -> None:
         self.source, self.build_dir = source, build_dir
         self.files: set[Path] = {source}
+        self.built = False  # the library and the drawing's tree are there
 
     def refresh(self) -> None:
         self.files = depends.user_files(build.drawing_depfile(self.build_dir, self.source),
@@ -93,7 +94,11 @@ def loop(request: ViewRequest, build_dir: Path, env: dict[str, str], run_env: di
 
     def built() -> view.Target:
         try:
-            target = (view.drawing if request.drawing else view.viewer)(request, build_dir, env)
+            if files:
+                target = view.drawing(request, build_dir, env, again=files.built)
+                files.built = True
+            else:
+                target = view.viewer(request, build_dir, env)
         finally:
             if files:
                 files.refresh()  # a failed compile may still have read new headers
