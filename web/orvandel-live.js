@@ -3,7 +3,9 @@
 // messages over the last good drawing until the next good build.
 (function () {
   'use strict';
-  var loaded = null;  // the good build this page was loaded with
+  // The good build this page was served from, as the server's cookie says.
+  var served = document.cookie.match(/(?:^|; )orvandel_live_build=(\d+)/);
+  var loaded = served ? Number(served[1]) : null;
   var panel = null;
   function showMessages(text) {
     if (!panel) {

@@ -142,13 +142,15 @@ class Loop:
                 continue
         return False
 
-    def run(self) -> int:
+    def run(self, after_first: Callable[[], None] = lambda: None) -> int:
         """Until a signal ends it; leaving stops the program shown and the watches. The watches
-        start ahead of the first build, so that no save is missed."""
+        start ahead of the first build, so that no save is missed; after_first() is called once
+        that build is done."""
         folders = self.watched()
         watcher = Watcher(*folders).__enter__()
         try:
             self.once()
+            after_first()
             while True:
                 if self.watched() != folders:
                     folders = self.watched()

@@ -61,6 +61,11 @@ Options come before DRAWING; "--" ends them, for viewer arguments that begin wit
 own options (-geometry WxH+X+Y, -display, -iconic, -direct, -indirect, -gldebug, -sync) end
 them too and go to the viewer.
 
+--watch builds and shows again on every save: the window is replaced in its place, or without
+a display the PNG rewritten; a failed build prints the compiler's messages and the last good
+build stays. --web serves the page on 127.0.0.1 (--watch reloads it after each good build).
+--sanitize ends each sanitizer report with the line of your file to look at.
+
 {{options}}
 Environment: BUILD_DIR (build/), SCREENSHOT, VIEW_WAIT; SCREENSHOT_DELAY (0.8 s) is how long a
 window draws before its screenshot."""

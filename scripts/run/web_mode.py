@@ -45,12 +45,16 @@ def run(request: ViewRequest, env: dict[str, str]) -> int:
     else:
         page_build()
     with PageServer(folder, port(request), builds) as server:
-        print(f"view: serving {folder} at {server.address}/{page_build.page}"
-              + ("; it reloads after each good build" if live else "") + " (Ctrl-C stops)",
-              flush=True)
+        def address() -> None:
+            print(f"view: serving {folder} at {server.address}/{page_build.page}"
+                  + ("; it reloads after each good build" if live else "") + " (Ctrl-C stops)",
+                  flush=True)
+
         if live:
-            # A first build that fails is shown on the page too.
-            return loop.run()
+            # The address once the page is built; a first build that fails is shown on the page
+            # too, over an older build of it.
+            return loop.run(after_first=address)
+        address()
         threading.Event().wait()
     return 0
 

@@ -12,6 +12,7 @@ from urllib.parse import unquote, urlsplit
 from .failure import Failure
 
 EVENTS_PATH = "/_live/events"
+BUILD_COOKIE = "orvandel_live_build"  # web/orvandel-live.js reads it
 KEEP_ALIVE_SECONDS = 15
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript",
          ".wasm": "application/wasm", ".png": "image/png", ".data": "application/octet-stream"}
@@ -91,6 +92,11 @@ def handler(root: Path, builds: Builds | None) -> type[BaseHTTPRequestHandler]:
             self.send_header("Content-Length", str(len(data)))
             # Every reload fetches the newest build.
             self.send_header("Cache-Control", "no-store")
+            if builds is not None and file.suffix == ".html":
+                # The build the page is served from, which its events are compared with: the
+                # page's own first event may come after a newer build.
+                self.send_header("Set-Cookie", f"{BUILD_COOKIE}={builds.good}; Path=/; "
+                                 "SameSite=Strict")
             self.end_headers()
             self.wfile.write(data)
 
