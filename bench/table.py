@@ -7,7 +7,7 @@ RESULTS_DIR holds what scripts/bench wrote: gl-N.txt, math-N.txt and model-N.txt
 output of bench_gl, bench_math and bench_model, one file per run), streams.txt, equality.txt, frames.bin (the swap timer's log),
 pacing.txt (warm-up and measured seconds), web-pacing.json (bench/web_pacing.js: the viewer's page
 in headless Chromium), recording.json (bench/recording.py), frames.callgrind and frames.count,
-machine.txt.
+machine.txt, live-window.json (bench/live_loop.py) and live-page.json (bench/live_page.js).
 Only the standard library is used.
 """
 
@@ -234,6 +234,29 @@ def recording_rows(directory, rows):
         "<= 1.05", "yes" if memory["1000"] <= 1.05 * memory["250"] else "NO")
 
 
+def live_rows(directory, rows):
+    """The live loop: a save to the new window against compiling and linking the file by hand
+    (bench/live_loop.py), and a save to the reloaded page against the Emscripten build alone
+    (bench/live_page.js)."""
+    window = directory / "live-window.json"
+    if window.exists():
+        data = json.loads(window.read_text())
+        saves, hand = median(data["saves"]), median(data["by_hand"])
+        ratio = saves / hand
+        row(rows, "5 live", "save to new window, median of %d saves" % len(data["saves"]),
+            "%.2f s" % saves, "%.2f s by hand" % hand, "%.2f" % ratio,
+            "%.2f-%.2f s" % (min(data["saves"]), max(data["saves"])), "<= 1.2",
+            "yes" if ratio <= 1.2 else "NO")
+    page = directory / "live-page.json"
+    if page.exists():
+        data = json.loads(page.read_text())
+        saves, build = median(data["saves"]), median(data["builds"])
+        row(rows, "5 live", "save to reloaded page, median of %d saves" % len(data["saves"]),
+            "%.2f s" % saves, "%.2f s build" % build, "+%.2f s" % (saves - build),
+            "%.2f-%.2f s" % (min(data["saves"]), max(data["saves"])), "<= build + 1 s",
+            "yes" if saves - build <= 1.0 else "NO")
+
+
 def callgrind_costs(path):
     """Total instructions, and the inclusive instructions of every call, caller -> callee."""
     names = {}
@@ -315,6 +338,7 @@ def main():
     web_pacing_rows(directory, rows)
     recording_rows(directory, rows)
     callgrind_rows(directory, rows)
+    live_rows(directory, rows)
 
     header = ("part", "measure", "ours", "against", "ratio", "spread", "target", "met")
     widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]

@@ -28,6 +28,17 @@ endforeach()
 
 set(ORVANDEL_WEB_SHELL ${CMAKE_CURRENT_LIST_DIR}/shell.html)
 
+# The live loop (scripts/view --web --watch): each page also loads orvandel-live.js, which
+# reloads it after every good build and shows a failed build's messages. Off, a page is as it
+# always was.
+option(ORVANDEL_WEB_LIVE "pages that reload themselves on each good build" OFF)
+set(WEB_PAGE_LIVE "")
+if(ORVANDEL_WEB_LIVE)
+  set(WEB_PAGE_LIVE "<script src=\"orvandel-live.js\"></script>\n")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/orvandel-live.js ${PROJECT_BINARY_DIR}/orvandel-live.js
+    COPYONLY)
+endif()
+
 function(add_web_page target)
   cmake_parse_arguments(arg "" "TITLE;WIDTH;HEIGHT" "" ${ARGN})
   set(WEB_PAGE_TITLE ${target})

@@ -34,18 +34,19 @@ def logged(command: list[str]) -> tuple[int, str]:
     return result.returncode, result.stdout
 
 
-def viewer(root: Path, build_dir: Path) -> Path:
-    """Configures and builds the whole project for the viewer, as a user watching it sees."""
-    checked(["cmake", "-S", str(root), "-B", str(build_dir), "-DBUILD_TESTING=OFF"])
+def viewer(root: Path, build_dir: Path, settings: tuple[str, ...] = ()) -> Path:
+    """Configures and builds the whole project for the viewer, as a user watching it sees;
+    settings are more cmake -D options (the sanitizers' flags)."""
+    checked(["cmake", "-S", str(root), "-B", str(build_dir), "-DBUILD_TESTING=OFF", *settings])
     checked(["cmake", "--build", str(build_dir), "-j", jobs()])
     return build_dir / "app" / "orvandel"
 
 
-def library(root: Path, build_dir: Path) -> None:
+def library(root: Path, build_dir: Path, settings: tuple[str, ...] = ()) -> None:
     """The library in the build tree as it is configured (for the viewer, if it is not yet)."""
     if not (build_dir / "CMakeCache.txt").is_file():
         status, log = logged(["cmake", "-S", str(root), "-B", str(build_dir),
-                              "-DBUILD_TESTING=OFF"])
+                              "-DBUILD_TESTING=OFF", *settings])
         if status != 0:
             sys.stderr.write(log)
             raise Failure(None)
@@ -88,24 +89,35 @@ def configured_drawing(cache: Path) -> str | None:
     return None
 
 
-def drawing(root: Path, build_dir: Path, source: Path, shown_as: str) -> Path:
+def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
+            settings: tuple[str, ...] = (), quick: bool = False) -> Path:
     """Builds the drawing at the absolute path source as a project of its own in
     build_dir/one-file/<name>/, which finds the build tree as the package orvandel, and gives the
     program. The log of the last step stays in build_dir/one-file/<name>.log; the compiler's
     messages (warnings too) go to stderr as it gives them. shown_as names the drawing in
-    messages."""
+    messages. quick, for a rebuild after a change to the drawing or its headers in a tree built
+    before, compiles the drawing again and skips CMake's checks of the project and of the
+    library files (make's <target>/fast)."""
     name = source.stem
     work = build_dir / "one-file" / name
     log_file = build_dir / "one-file" / f"{name}.log"
     work.mkdir(parents=True, exist_ok=True)
     if configured_drawing(work / "CMakeCache.txt") != str(source):
         status, log = logged(["cmake", "-S", str(root / "cmake" / "one_file"), "-B", str(work),
-                              f"-Dorvandel_DIR={build_dir}", f"-DORVANDEL_DRAWING={source}"])
+                              f"-Dorvandel_DIR={build_dir}", f"-DORVANDEL_DRAWING={source}",
+                              *settings])
         log_file.write_text(log)
         if status != 0:
             sys.stderr.write(log)
             raise Failure(None)
-    status, log = logged(["cmake", "--build", str(work)])
+    depfile = drawing_depfile(build_dir, source)
+    if quick and (work / "Makefile").is_file() and depfile:
+        # The fast target reads no header dependencies; the loop builds only on a change to the
+        # drawing or its headers, so the object goes in any case.
+        depfile.with_suffix("").unlink(missing_ok=True)
+        status, log = logged(["make", "-s", "-C", str(work), "drawing/fast"])
+    else:
+        status, log = logged(["cmake", "--build", str(work)])
     log_file.write_text(log)
     if status != 0:
         if NO_MAIN.search(log):
@@ -115,3 +127,25 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str) -> Path:
         raise Failure(f"view: {shown_as} did not build")
     sys.stderr.write(compiler_output(log))
     return work / name
+
+
+def drawing_depfile(build_dir: Path, source: Path) -> Path | None:
+    """The compiler's make-style list of the files the drawing's last compile read, where the
+    build tree of build.drawing keeps it."""
+    return find_depfile(build_dir / "one-file" / source.stem / "CMakeFiles" / "drawing.dir",
+                        source, Path(__file__).resolve().parents[2] / "cmake" / "one_file")
+
+
+def find_depfile(target_dir: Path, source: Path, project: Path) -> Path | None:
+    """The dependency file that the compiler wrote beside the source's object in a CMake
+    target's folder, where CMake names the object after the source's path: relative to the
+    project for a source inside it, else the whole path (an older drawing of the same name
+    elsewhere has a file of its own there)."""
+    names = [str(source).lstrip("/")]
+    if project in source.parents:
+        names.insert(0, str(source.relative_to(project)))
+    for name in names:
+        depfile = target_dir / f"{name}.o.d"
+        if depfile.is_file():
+            return depfile
+    return None

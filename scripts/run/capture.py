@@ -36,6 +36,10 @@ def plan(request: ViewRequest, env: dict[str, str]) -> Capture | None:
                       f"{USAGE}", 2)
     if not asked:
         return None
+    for live in ("watch", "web", "sanitize"):
+        if live in options:
+            raise Failure(f"view: --{asked[0]} and --{live} cannot go together; one at a time\n"
+                          f"{USAGE}", 2)
     force = bool(options.get("force"))
     wait = float(env.get("VIEW_WAIT") or 20)
     if asked[0] == "record":

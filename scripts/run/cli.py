@@ -5,7 +5,7 @@ import signal
 import sys
 from typing import Callable, Dict, List
 
-from . import apt_sources, onxvfb, packages, record, screenshot, vector, view
+from . import apt_sources, onxvfb, packages, record, sanitize, screenshot, vector, view
 from .failure import Failure
 
 ENTRIES: Dict[str, Callable[[List[str]], int]] = {
@@ -16,6 +16,7 @@ ENTRIES: Dict[str, Callable[[List[str]], int]] = {
     "on-xvfb": onxvfb.main,  # scripts/on-xvfb, scripts/bench
     "install": packages.main,  # scripts/setup.sh's install_packages
     "apt-sources": apt_sources.main,  # scripts/windows/freeglut
+    "sanitized": sanitize.main,  # scripts/test's sanitized end-to-end run
 }
 USAGE = f"usage: run {{{','.join(ENTRIES)}}} [ARGS...]; run ENTRY --help tells more"
 

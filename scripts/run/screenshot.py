@@ -30,6 +30,8 @@ class Shot:
     title: str | None = None
     wait: float = 20.0
     delay: float = 0.8
+    env: dict[str, str] | None = None  # the program's environment, but for DISPLAY (ours)
+    stderr: int | None = None  # where the program's errors go, if not to ours
 
 
 def seconds(env: dict[str, str], name: str, default: float) -> float:
@@ -46,14 +48,15 @@ def from_env(out: str, command: list[str], env: dict[str, str]) -> Shot:
                 who=env.get("SCREENSHOT_NAME") or f"screenshot: {command[0]}",
                 title=env.get("SCREENSHOT_TITLE") or None,
                 wait=seconds(env, "SCREENSHOT_WAIT", 20),
-                delay=seconds(env, "SCREENSHOT_DELAY", 0.8))
+                delay=seconds(env, "SCREENSHOT_DELAY", 0.8), env=env)
 
 
 def take(shot: Shot) -> int:
     """import's exit status once the picture is taken; a Failure where there is no window."""
     with PrivateDisplay() as display:
         try:
-            program = subprocess.Popen(shot.command, env=display.env())
+            program = subprocess.Popen(shot.command, env=display.env(shot.env),
+                                       stderr=shot.stderr)
         except OSError as error:
             raise Failure(f"{shot.who} could not start: {error.strerror}") from None
         try:

@@ -37,7 +37,19 @@ OPTIONS = (
     Option("--eps", "save a frame as EPS in FILE", metavar="FILE"),
     Option("--frame", "which frame --svg, --pdf or --eps saves (1, the first)", metavar="K"),
     Option("--force", "overwrite the FILE of --record, --svg, --pdf or --eps if it exists"),
+    # The live loop: build and show again on every save, in a window or a page.
+    Option("--watch", "build and show again on every save of the drawing or its headers "
+           "(without DRAWING, of the project's sources)"),
+    Option("--web", "build a page with Emscripten (build-web/), serve it and print its address"),
+    Option("--port", "the port of --web's server on 127.0.0.1 (8000; 0 picks a free one)",
+           metavar="P"),
+    Option("--sanitize", "build with AddressSanitizer and UndefinedBehaviorSanitizer "
+           "(build-sanitize/) and name the line of the first fault"),
 )
+
+# Options that make sense only with another, and pairs that cannot go together, each with why.
+NEEDS = {"port": ("web", "--port sets the port of --web's server")}
+EXCLUDES = {("sanitize", "web"): "the sanitizers run on the desktop, not in the browser"}
 
 # GLUT's own options, which glutInit takes out of the command line: they start the viewer's or
 # the drawing's arguments, as they always have, rather than count as unknown options of view's.
@@ -59,6 +71,11 @@ drawing that opens no window within $VIEW_WAIT seconds (20) is stopped with a me
 Options come before DRAWING; "--" ends them, for viewer arguments that begin with "-". GLUT's
 own options (-geometry WxH+X+Y, -display, -iconic, -direct, -indirect, -gldebug, -sync) end
 them too and go to the viewer.
+
+--watch builds and shows again on every save: the window is replaced in its place, or without
+a display the PNG rewritten; a failed build prints the compiler's messages and the last good
+build stays. --web serves the page on 127.0.0.1 (--watch reloads it after each good build).
+--sanitize ends each sanitizer report with the line of your file to look at.
 
 {{options}}
 --record and --svg, --pdf, --eps run the program on the display, or without one on a virtual
@@ -125,7 +142,28 @@ def parse(argv: list[str]) -> ViewRequest:
         if not request.options.get("help") and not Path(request.drawing).is_file():
             raise Failure(f"view: {request.drawing}: no such file", 2)
     request.args = rest
+    if not request.options.get("help"):
+        check_combination(request)
     return request
+
+
+def check_combination(request: ViewRequest) -> None:
+    given = request.options
+    for name, (needed, why) in NEEDS.items():
+        if name in given and needed not in given:
+            raise Failure(f"view: --{name} needs --{needed}: {why}\n{USAGE}", 2)
+    for (first, second), why in EXCLUDES.items():
+        if first in given and second in given:
+            raise Failure(f"view: --{first} and --{second} do not go together: {why}\n{USAGE}", 2)
+    if "port" in given:
+        port(request)
+
+
+def port(request: ViewRequest, default: int = 8000) -> int:
+    value = request.options.get("port", str(default))
+    if not isinstance(value, str) or not value.isdigit() or int(value) > 65535:
+        raise Failure(f"view: --port {value}: not a port number (0 to 65535)\n{USAGE}", 2)
+    return int(value)
 
 
 def drawing_source(drawing: str) -> Path:

@@ -177,4 +177,4 @@ function check(checker, args) {
 
 const sleep = (ms) => new Promise((resolve) => { setTimeout(resolve, ms); });
 
-module.exports = { serve, launch, openPage, screenshot, check, sleep, chromiumFlags };
+module.exports = { serve, launch, openPage, screenshot, check, sleep, chromiumFlags, decodePng };

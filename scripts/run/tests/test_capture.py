@@ -22,6 +22,8 @@ CASES = [
     (["--frame", "2"], "view: --frame goes with --svg or --pdf or --eps"),
     (["--force"], "view: --force goes with --record or --svg or --pdf or --eps"),
     (["--record", "a.gif", "--svg", "b.svg"], "view: --record and --svg cannot go together; one at a time"),
+    (["--record", "a.gif", "--watch"], "view: --record and --watch cannot go together; one at a time"),
+    (["--svg", "a.svg", "--sanitize"], "view: --svg and --sanitize cannot go together; one at a time"),
 ]
 
 

@@ -1,0 +1,40 @@
+"""Which files a drawing's build read, from the compiler's dependency output (a make rule, as
+`-MD` writes it): the drawing and the headers of the user's own, the ones worth watching."""
+from __future__ import annotations
+
+import re
+from pathlib import Path
+
+# Where headers that are not the user's live: the system's and the project's library.
+SYSTEM_PREFIXES = ("/usr/", "/lib/", "/opt/")
+LIBRARY_FOLDERS = ("core", "math", "draw", "mesh", "scene", "app", "web")
+
+
+def rule_files(text: str) -> list[Path]:
+    """The prerequisites of the first rule of a make-style dependency file."""
+    joined = re.sub(r"\\\r?\n", " ", text)
+    _, colon, rest = joined.partition(": ")
+    if not colon:
+        return []
+    line = rest.split("\n", 1)[0]
+    # A space inside a name is written "\ ".
+    names = re.findall(r"(?:\\ |[^\s])+", line)
+    return [Path(name.replace("\\ ", " ")) for name in names]
+
+
+def user_files(depfile: Path | None, source: Path, root: Path, build_dir: Path) -> set[Path]:
+    """The drawing and its user headers, by absolute path; the drawing alone where there is no
+    dependency file yet (a first build that failed)."""
+    files = {source}
+    if depfile is None or not depfile.is_file():
+        return files
+    library = [root / folder for folder in LIBRARY_FOLDERS] + [build_dir]
+    for name in rule_files(depfile.read_text(errors="replace")):
+        path = name if name.is_absolute() else (depfile.parent / name)
+        path = Path(*path.parts)  # no trailing slash or doubled ones
+        if str(path).startswith(SYSTEM_PREFIXES):
+            continue
+        if any(path == folder or folder in path.parents for folder in library):
+            continue
+        files.add(path)
+    return files

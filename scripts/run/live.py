@@ -1,0 +1,168 @@
+"""--watch: build and show again on every save. A good build replaces what is shown (the window,
+in the same place and size, or the PNG); a failed one prints the compiler's messages and leaves
+the last good build showing."""
+from __future__ import annotations
+
+import re
+import subprocess
+import sys
+import time
+from pathlib import Path
+from typing import Any, Callable, Protocol
+
+from .failure import Failure
+from .inotify import Watcher
+from .processes import stop
+from .xwindows import new_window, wait_for_window, xwininfo
+
+
+
+class Shown(Protocol):
+    """Where good builds go. show() may raise a Failure, which leaves the last one shown."""
+    last_good: str  # says what still shows the last good build
+
+    def show(self, target: Any) -> None: ...
+    def failed(self, messages: str) -> None: ...  # a build failed with these messages
+    def idle(self) -> None: ...
+    def close(self) -> None: ...
+
+
+def window_geometry(display: str, window: str) -> str | None:
+    """The window's place and size as GLUT's -geometry takes it (WxH+X+Y), as xwininfo gives it
+    for just that use."""
+    match = re.search(r"^\s*-geometry\s+(\S+)", xwininfo(display, "-id", window), re.MULTILINE)
+    return match.group(1) if match else None
+
+
+class InWindow:
+    """The newest good build runs in a window on the display; the next one opens where that
+    window is, at its size, before the old one is stopped."""
+    last_good = "the window shows the last good build"
+
+    def __init__(self, env: dict[str, str], on_end: Callable[[subprocess.Popen], None]) -> None:
+        self.env = env
+        self.program: subprocess.Popen | None = None
+        self.window: str | None = None
+        self.on_end = on_end  # told when a shown program ends by itself
+
+    def show(self, target: Any) -> None:
+        display = self.env["DISPLAY"]
+        command = [str(target.program), *target.args]
+        geometry = None
+        if self.program and self.program.poll() is None and self.window:
+            geometry = window_geometry(display, self.window)
+        if geometry:
+            command[1:1] = ["-geometry", geometry]
+        find = new_window(display)
+        program = subprocess.Popen(command, env=self.env, stderr=target.stderr)
+        try:
+            window = wait_for_window(program, find, target.window_wait, target.who, poll=0.05)
+        except BaseException:
+            stop(program)
+            raise
+        self.close()
+        self.program, self.window = program, window
+
+    def failed(self, messages: str) -> None:
+        pass  # the old window stays
+
+    def idle(self) -> None:
+        if self.program and self.program.poll() is not None:
+            ended, self.program, self.window = self.program, None, None
+            self.on_end(ended)
+
+    def close(self) -> None:
+        stop(self.program)
+        self.program = None
+
+
+class AsPicture:
+    """Without a display: each good build is run on a virtual display and its window saved over
+    the PNG, which an editor's image preview then shows again."""
+
+    def __init__(self, take: Callable[[Any], str]) -> None:
+        self.take = take  # saves the target's picture and gives where
+        self.picture = "the picture"
+
+    @property
+    def last_good(self) -> str:
+        return f"{self.picture} still shows the last good build"
+
+    def show(self, target: Any) -> None:
+        self.picture = self.take(target)
+
+    def failed(self, messages: str) -> None:
+        pass  # the old picture stays
+
+    def idle(self) -> None:
+        pass
+
+    def close(self) -> None:
+        pass
+
+
+class Loop:
+    """The watch loop's parts: build() gives a good build's target (a Failure, its message
+    printed, where it failed), shown takes it; watched() gives the folders to watch (plain ones
+    and ones with all below them), wanted() which changed paths count, and sources() the files
+    the last build read. A build that changes what is watched (a header included or no longer)
+    watches anew, and builds again if one of them changed meanwhile."""
+
+    def __init__(self, build: Callable[[], Any],
+                 watched: Callable[[], tuple[set[Path], set[Path]]],
+                 wanted: Callable[[Path], bool], shown: Shown,
+                 sources: Callable[[], set[Path]] = set) -> None:
+        self.build, self.watched, self.wanted, self.shown = build, watched, wanted, shown
+        self.sources = sources
+        self.good = False
+        self.started = 0
+
+    def once(self) -> None:
+        self.started = time.time_ns()
+        try:
+            self.shown.show(self.build())
+            self.good = True
+        except Failure as failure:
+            if failure.message:
+                print(failure.message, file=sys.stderr)
+            self.shown.failed(failure.message or "")
+            if self.good:
+                print(f"view: {self.shown.last_good}; fix it and save again", file=sys.stderr)
+            else:
+                print("view: no good build yet; fix it and save again", file=sys.stderr)
+        sys.stderr.flush()
+        sys.stdout.flush()
+
+    def changed_since_build(self) -> bool:
+        for path in self.sources():
+            try:
+                if path.stat().st_mtime_ns >= self.started:
+                    return True
+            except OSError:
+                continue
+        return False
+
+    def run(self, after_first: Callable[[], None] = lambda: None) -> int:
+        """Until a signal ends it; leaving stops the program shown and the watches. The watches
+        start ahead of the first build, so that no save is missed; after_first() is called once
+        that build is done."""
+        folders = self.watched()
+        watcher = Watcher(*folders).__enter__()
+        try:
+            self.once()
+            after_first()
+            while True:
+                if self.watched() != folders:
+                    folders = self.watched()
+                    watcher.close()
+                    watcher = Watcher(*folders).__enter__()
+                    if self.changed_since_build():
+                        self.once()
+                        continue
+                changed = watcher.wait(self.wanted, idle=self.shown.idle)
+                names = ", ".join(sorted(path.name for path in changed))
+                print(f"view: {names} changed; building again", flush=True)
+                self.once()
+        finally:
+            watcher.close()
+            self.shown.close()

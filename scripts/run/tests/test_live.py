@@ -1,0 +1,118 @@
+"""`scripts/view --watch DRAWING.cpp` driven as a learner drives it: save a colour in place and
+by renaming a file over it, save a mistake and fix it, end it with Ctrl-C; without a display the
+PNG follows, on a display the window is replaced where it stands."""
+import os
+import re
+import time
+
+import pytest
+
+from conftest import needs_x
+from live_session import MISTAKE_LINE, ROOT, colour_header, pixel, start
+from run.xwindows import window_titled, xwininfo
+from x_client import move_window
+
+SAVED = r"saved its window to (\S+)$"
+LAST_GOOD = r"still shows the last good build|window shows the last good build"
+
+
+@pytest.fixture
+def env(tmp_path):
+    env = dict(os.environ, BUILD_DIR=os.environ.get("BUILD_DIR") or str(ROOT / "build"),
+               SCREENSHOT=str(tmp_path / "live.png"), SCREENSHOT_DELAY="0.3")
+    env.pop("DISPLAY", None)
+    return env
+
+
+def near(got, want):
+    return all(abs(a - b) <= 2 for a, b in zip(got, want))
+
+
+@needs_x
+def test_without_a_display_each_good_save_rewrites_the_picture(tmp_path, env):
+    session = start(tmp_path, [], env, (1, 0, 0))
+    try:
+        picture = str(tmp_path / "live.png")
+        session.wait_for(SAVED)
+        assert near(pixel(picture), (255, 0, 0))
+
+        session.save(session.header, colour_header((0, 1, 0)))
+        session.wait_for(SAVED, 2)
+        assert near(pixel(picture), (0, 255, 0))
+
+        session.save(session.header, colour_header((0, 0, 1)), how="rename")
+        session.wait_for(SAVED, 3)
+        assert near(pixel(picture), (0, 0, 255))
+
+        # A burst of saves is one build of the last of them.
+        for rgb in ((1, 1, 0), (1, 0, 1), (0, 1, 1)):
+            session.save(session.header, colour_header(rgb))
+        session.wait_for(SAVED, 4)
+        time.sleep(1)
+        assert session.said().count("building again") == 3
+        assert near(pixel(picture), (0, 255, 255))
+
+        before = os.stat(picture).st_mtime_ns
+        broken = session.drawing.read_text().replace("glClear(GL_COLOR_BUFFER_BIT);",
+                                                     "glClear(GL_COLOR_BUFFER_BIT)")
+        session.save(session.drawing, broken, how="rename")
+        said = session.wait_for(LAST_GOOD)
+        assert re.search(rf"live_drawing\.cpp:{MISTAKE_LINE}:\d+: error", said)
+        assert os.stat(picture).st_mtime_ns == before
+        assert near(pixel(picture), (0, 255, 255))
+
+        session.save(session.drawing, broken.replace("BUFFER_BIT)", "BUFFER_BIT);")
+                     .replace("glClearColor(RED, GREEN, BLUE", "glClearColor(BLUE, GREEN, RED"))
+        session.wait_for(SAVED, 5)
+        assert near(pixel(picture), (255, 255, 0))
+
+        assert session.interrupt() == 130
+        assert not session.still_running()
+    finally:
+        session.close()
+
+
+def geometry(display, window):
+    return re.search(r"-geometry\s+(\S+)", xwininfo(display, "-id", window)).group(1)
+
+
+def wait_window(display, gone=None, seconds=150):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        window = window_titled(display, "live drawing")
+        if window and window != gone:
+            return window
+        time.sleep(0.1)
+    raise AssertionError("no new window of the drawing")
+
+
+@needs_x
+def test_on_a_display_the_new_build_opens_where_the_window_stands(tmp_path, env, display):
+    env["DISPLAY"] = display.name
+    session = start(tmp_path, [], env, (1, 0, 0), sized=False)
+    try:
+        first = wait_window(display.name)
+        time.sleep(0.5)
+        move_window(display.name, first, 70, 90, 230, 170)
+        time.sleep(0.5)
+        assert geometry(display.name, first) == "230x170+70+90"
+
+        session.save(session.header, colour_header((0, 1, 0)), how="rename")
+        second = wait_window(display.name, gone=first)
+        time.sleep(0.8)
+        assert geometry(display.name, second) == "230x170+70+90"
+        assert near(pixel(second, display.name), (0, 255, 0))
+        assert window_titled(display.name, "live drawing") == second  # the old one is gone
+
+        broken = session.drawing.read_text().replace("glutSwapBuffers();", "glutSwapBuffers()")
+        session.save(session.drawing, broken)
+        said = session.wait_for(LAST_GOOD)
+        assert re.search(r"live_drawing\.cpp:8:\d+: error", said)
+        assert window_titled(display.name, "live drawing") == second
+        assert near(pixel(second, display.name), (0, 255, 0))
+
+        assert session.interrupt() == 130
+        assert not session.still_running()
+        assert window_titled(display.name, "live drawing") is None
+    finally:
+        session.close()

@@ -1,0 +1,47 @@
+"""How view's live-loop options combine, and the combinations it refuses with one message."""
+import pytest
+
+from run import view_args
+from run.failure import Failure
+from run.view_args import parse
+
+
+@pytest.fixture
+def drawing(tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "my.cpp").write_text("int main() {}\n")
+
+
+@pytest.mark.parametrize("argv, options", [
+    (["--watch", "my.cpp"], {"watch": True}),
+    (["--watch"], {"watch": True}),
+    (["--web", "--watch", "--port", "0", "my.cpp"], {"web": True, "watch": True, "port": "0"}),
+    (["--web", "--port=8123"], {"web": True, "port": "8123"}),
+    (["--sanitize", "--watch", "my.cpp"], {"sanitize": True, "watch": True}),
+    (["--sanitize"], {"sanitize": True}),
+])
+def test_options_that_go_together(drawing, argv, options):
+    assert parse(argv).options == options
+
+
+@pytest.mark.parametrize("argv, message", [
+    (["--port", "8000", "my.cpp"], "view: --port needs --web"),
+    (["--watch", "--port", "0"], "view: --port needs --web"),
+    (["--sanitize", "--web", "my.cpp"], "view: --sanitize and --web do not go together"),
+    (["--web", "--port", "http", "my.cpp"], "view: --port http: not a port number"),
+    (["--web", "--port", "70000"], "view: --port 70000: not a port number"),
+    (["--web", "--port"], "view: --port needs P"),
+    (["--watch=yes", "my.cpp"], "view: --watch takes no value"),
+])
+def test_combinations_refused_with_one_message(drawing, argv, message):
+    with pytest.raises(Failure) as caught:
+        parse(argv)
+    assert caught.value.status == 2
+    first, *rest = caught.value.message.splitlines()
+    assert first.startswith(message)
+    assert rest == [view_args.USAGE]
+
+
+def test_the_port_is_8000_unless_given(drawing):
+    assert view_args.port(parse(["--web", "my.cpp"])) == 8000
+    assert view_args.port(parse(["--web", "--port", "0", "my.cpp"])) == 0
