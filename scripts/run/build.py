@@ -14,7 +14,7 @@ PROGRESS = re.compile(r"^\[ *[0-9]+%\]|^g?make(\[[0-9]+\])?: |^Consolidate compi
                       r"^-- |^Re-run")
 NO_MAIN = re.compile(r"undefined reference to .main'|undefined symbol: _?main$|"
                      r'"_main", referenced from', re.MULTILINE)
-LIBRARY_TARGETS = ("draw", "mesh", "scene")
+LIBRARY_TARGETS = ("draw", "mesh", "model", "scene")
 
 
 def jobs() -> str:
