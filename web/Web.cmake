@@ -6,6 +6,7 @@
 #
 # turns an executable that opens a GLUT window into target.html with its .js and .wasm: a page
 # holding the canvas alone (w x h until the program sizes its window; 640 x 480 by default).
+# orvandel_web_pages(), called once the programs are defined, makes the project's own pages.
 
 # Emscripten's JavaScript optimiser needs the acorn module; where the node on the PATH is not
 # the system's, it finds it only through NODE_PATH.
@@ -29,9 +30,8 @@ endforeach()
 set(ORVANDEL_WEB_SHELL ${CMAKE_CURRENT_LIST_DIR}/shell.html)
 
 # The live loop (scripts/view --web --watch): each page also loads orvandel-live.js, which
-# reloads it after every good build and shows a failed build's messages. Off, a page is as it
-# always was.
-option(ORVANDEL_WEB_LIVE "pages that reload themselves on each good build" OFF)
+# reloads it after every good build and shows a failed build's messages (ORVANDEL_WEB_LIVE).
+# Off, a page is as it always was.
 set(WEB_PAGE_LIVE "")
 if(ORVANDEL_WEB_LIVE)
   set(WEB_PAGE_LIVE "<script src=\"orvandel-live.js\"></script>\n")
@@ -60,4 +60,29 @@ function(add_web_page target)
     RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
     LINK_DEPENDS "${shell};${ORVANDEL_WEB_SHELL}")
   target_link_options(${target} PRIVATE --shell-file ${shell} -sMINIFY_HTML=0)
+endfunction()
+
+# The project's pages: the viewer, the examples, and a one-file drawing (ORVANDEL_DRAWING).
+function(orvandel_web_pages)
+  add_web_page(orvandel TITLE "Orvandel - Computer Science")
+  # takeLastKey() too, for the browser tests to read the key latch.
+  target_link_options(orvandel PRIVATE "-sEXPORTED_FUNCTIONS=_main,__Z11takeLastKeyv")
+  if(TARGET gallery)
+    add_web_page(gallery TITLE Gallery WIDTH 880 HEIGHT 500)
+    add_web_page(meshes TITLE Meshes WIDTH 480 HEIGHT 480)
+    # The page has no file to open: the example teapot goes into it, where the program looks
+    # when it is given none.
+    add_web_page(model_viewer TITLE "Model viewer" WIDTH 640 HEIGHT 320)
+    target_link_options(model_viewer PRIVATE
+      "--embed-file=${PROJECT_SOURCE_DIR}/examples/models/teapot.obj@examples/models/teapot.obj")
+  endif()
+  if(ORVANDEL_DRAWING)
+    get_filename_component(drawing_path "${ORVANDEL_DRAWING}" ABSOLUTE)
+    get_filename_component(drawing_name "${drawing_path}" NAME_WE)
+    add_executable(drawing_page "${drawing_path}")
+    set_target_properties(drawing_page PROPERTIES OUTPUT_NAME "${drawing_name}")
+    target_link_libraries(drawing_page PRIVATE orvandel::core orvandel::math orvandel::draw
+      orvandel::mesh orvandel::model orvandel::scene orvandel::glut)
+    add_web_page(drawing_page TITLE "${drawing_name}")
+  endif()
 endfunction()
