@@ -22,9 +22,15 @@ GIF_MOST_FPS = 50.0
 QUIET = ["ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"]
 
 
+MISSING = "view: ffmpeg is missing; install the Debian package ffmpeg (the record list of scripts/packages)"
+
+
 def ffmpeg(*args: str) -> None:
-    result = subprocess.run([*QUIET, *args], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                            text=True)
+    try:
+        result = subprocess.run([*QUIET, *args], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, text=True)
+    except FileNotFoundError:
+        raise Failure(MISSING) from None
     if result.returncode != 0:
         raise Failure(f"view: ffmpeg failed: {result.stderr.strip()}")
 
@@ -37,10 +43,13 @@ class Intermediate:
         self.width, self.height = width, height
         self.frames = 0
         # GL's rows come bottom up; the nominal rate is replaced when the file is made.
-        self.process = subprocess.Popen(
-            [*QUIET, "-f", "rawvideo", "-pix_fmt", "bgra", "-s", f"{width}x{height}", "-r", "100",
-             "-i", "-", "-vf", "vflip", "-c:v", "qtrle", "-pix_fmt", "rgb24", str(path)],
-            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            self.process = subprocess.Popen(
+                [*QUIET, "-f", "rawvideo", "-pix_fmt", "bgra", "-s", f"{width}x{height}", "-r",
+                 "100", "-i", "-", "-vf", "vflip", "-c:v", "qtrle", "-pix_fmt", "rgb24", str(path)],
+                stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        except FileNotFoundError:
+            raise Failure(MISSING) from None
         assert self.process.stdin is not None
         # Room for a few frames in the pipe, so that ffmpeg's pauses do not reach the program.
         try:
