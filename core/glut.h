@@ -15,8 +15,3 @@
 #else
 #include <GL/glut.h>
 #endif
-
-#if defined(__EMSCRIPTEN__)
-// Emscripten's GLUT, completed by the web layer.
-#include "../web/web_glut.h"
-#endif

@@ -23,8 +23,3 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 #endif
-
-#if defined(__EMSCRIPTEN__)
-// The browser's GL is Emscripten's emulation of OpenGL 1.x, completed by the web layer.
-#include "../web/web_gl.h"
-#endif

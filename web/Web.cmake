@@ -1,6 +1,8 @@
 # The web build (under emcmake): Emscripten's GL, GLU and GLUT with its emulation of OpenGL 1.x,
 # completed by the web layer in this folder, stand in for the desktop's libraries under the
-# names the rest of the build links: OpenGL::GL, OpenGL::GLU and GLUT::GLUT.
+# names the rest of the build links: OpenGL::GL, OpenGL::GLU and GLUT::GLUT. Every source that
+# links them, a one-file drawing's too, gets the layer's header (web.h) included ahead of its own
+# text: the sources themselves name no part of this folder.
 #
 #   add_web_page(target [TITLE title] [WIDTH w HEIGHT h])
 #
@@ -18,13 +20,20 @@ if(ORVANDEL_NODE_MODULES)
   set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${ORVANDEL_NODE_MODULES})
 endif()
 
-add_library(web_gl STATIC ${CMAKE_CURRENT_LIST_DIR}/web_gl.cpp ${CMAKE_CURRENT_LIST_DIR}/web_glut.cpp)
-target_include_directories(web_gl PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_options(web_gl INTERFACE -sLEGACY_GL_EMULATION=1 -sALLOW_MEMORY_GROWTH=1)
+# The layer, by what it emulates (web.h lists the parts).
+add_library(web_layer STATIC)
+target_sources(web_layer PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/immediate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lighting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/glu_matrices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/glut_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/glut_window.cpp)
+target_compile_options(web_layer INTERFACE "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/web.h")
+target_link_options(web_layer INTERFACE -sLEGACY_GL_EMULATION=1 -sALLOW_MEMORY_GROWTH=1)
 
 foreach(name OpenGL::GL OpenGL::GLU GLUT::GLUT)
   add_library(${name} INTERFACE IMPORTED)
-  set_target_properties(${name} PROPERTIES INTERFACE_LINK_LIBRARIES web_gl)
+  set_target_properties(${name} PROPERTIES INTERFACE_LINK_LIBRARIES web_layer)
 endforeach()
 
 set(ORVANDEL_WEB_SHELL ${CMAKE_CURRENT_LIST_DIR}/shell.html)
@@ -65,8 +74,9 @@ endfunction()
 # The project's pages: the viewer, the examples, and a one-file drawing (ORVANDEL_DRAWING).
 function(orvandel_web_pages)
   add_web_page(orvandel TITLE "Orvandel - Computer Science")
-  # takeLastKey() too, for the browser tests to read the key latch.
-  target_link_options(orvandel PRIVATE "-sEXPORTED_FUNCTIONS=_main,__Z11takeLastKeyv")
+  # The key latch under a C name, for the browser tests to read it.
+  target_sources(orvandel PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/viewer_exports.cpp)
+  target_link_options(orvandel PRIVATE "-sEXPORTED_FUNCTIONS=_main,_viewerTakeLastKey")
   if(TARGET gallery)
     add_web_page(gallery TITLE Gallery WIDTH 880 HEIGHT 500)
     add_web_page(meshes TITLE Meshes WIDTH 480 HEIGHT 480)
@@ -75,6 +85,10 @@ function(orvandel_web_pages)
     add_web_page(model_viewer TITLE "Model viewer" WIDTH 640 HEIGHT 320)
     target_link_options(model_viewer PRIVATE
       "--embed-file=${PROJECT_SOURCE_DIR}/examples/models/teapot.obj@examples/models/teapot.obj")
+  endif()
+  # The browser tests' own drawings, when this is the project's own build.
+  if(orvandel_top_level)
+    include(${PROJECT_SOURCE_DIR}/tests/web/pages.cmake)
   endif()
   if(ORVANDEL_DRAWING)
     get_filename_component(drawing_path "${ORVANDEL_DRAWING}" ABSOLUTE)

@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include <cstddef>
 #include <cstring>
 #include <iomanip>
 #include <map>
@@ -40,6 +41,44 @@ std::map<unsigned, int>& queried()
     return values;
 }
 
+std::map<unsigned, std::vector<double>>& queriedValues()
+{
+    static std::map<unsigned, std::vector<double>> values;
+    return values;
+}
+
+std::vector<DrawnArrays>& drawnArrays()
+{
+    static std::vector<DrawnArrays> drawn;
+    return drawn;
+}
+
+// A client-side array as glVertexPointer or glColorPointer set it.
+struct ClientArray {
+    bool enabled = false;
+    int size = 0;
+    unsigned type = 0;
+    int stride = 0;
+    const void* pointer = nullptr;
+};
+ClientArray vertexArray;
+ClientArray colourArray;
+
+ClientArray* clientArray(GLenum array)
+{
+    if (array == GL_VERTEX_ARRAY) return &vertexArray;
+    if (array == GL_COLOR_ARRAY) return &colourArray;
+    return nullptr;
+}
+
+// The bytes of element `index` of an array of `elementBytes`-sized elements.
+const unsigned char* element(const ClientArray& a, int index, int elementBytes)
+{
+    const int stride = a.stride != 0 ? a.stride : elementBytes;
+    return static_cast<const unsigned char*>(a.pointer) +
+           static_cast<std::ptrdiff_t>(index) * stride;
+}
+
 int queriedValue(unsigned name)
 {
     const auto found = queried().find(name);
@@ -47,6 +86,7 @@ int queriedValue(unsigned name)
     if (name == GL_PACK_ALIGNMENT) return 4;
     if (name == GL_READ_BUFFER) return GL_BACK;
     if (name == GL_DOUBLEBUFFER) return GL_TRUE;
+    if (name == GL_MATRIX_MODE) return GL_MODELVIEW;
     return 0;
 }
 
@@ -54,7 +94,18 @@ int queriedValue(unsigned name)
 
 void setQueried(unsigned name, int value) { queried()[name] = value; }
 
-void resetQueried() { queried().clear(); }
+void resetQueried()
+{
+    queried().clear();
+    queriedValues().clear();
+}
+
+void setQueriedValues(unsigned name, std::vector<double> values)
+{
+    queriedValues()[name] = std::move(values);
+}
+
+const std::vector<DrawnArrays>& recordedArrays() { return drawnArrays(); }
 
 Call call(std::string name, std::vector<double> args)
 {
@@ -66,7 +117,11 @@ Call call(std::string name, std::vector<double> args)
 
 const std::vector<Call>& recordedCalls() { return calls(); }
 
-void clearRecording() { calls().clear(); }
+void clearRecording()
+{
+    calls().clear();
+    drawnArrays().clear();
+}
 
 std::vector<Call> recordedCalls(const std::string& name)
 {
@@ -115,7 +170,11 @@ void glViewport(GLint x, GLint y, GLsizei w, GLsizei h)
 {
     record("glViewport", {double(x), double(y), double(w), double(h)});
 }
-void glMatrixMode(GLenum mode) { record("glMatrixMode", {double(mode)}); }
+void glMatrixMode(GLenum mode)
+{
+    record("glMatrixMode", {double(mode)});
+    setQueried(GL_MATRIX_MODE, static_cast<int>(mode));
+}
 void glLoadIdentity() { record("glLoadIdentity"); }
 void glEnable(GLenum cap) { record("glEnable", {double(cap)}); }
 void glPushMatrix() { record("glPushMatrix"); }
@@ -124,7 +183,89 @@ void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { record("glTranslatef", {x, 
 void glGetIntegerv(GLenum name, GLint* value)
 {
     record("glGetIntegerv", {double(name)});
-    *value = queriedValue(name);
+    const auto many = queriedValues().find(name);
+    if (many == queriedValues().end()) {
+        *value = queriedValue(name);
+        return;
+    }
+    for (std::size_t i = 0; i < many->second.size(); ++i)
+        value[i] = static_cast<GLint>(many->second[i]);
+}
+void glGetFloatv(GLenum name, GLfloat* value)
+{
+    record("glGetFloatv", {double(name)});
+    const auto found = queriedValues().find(name);
+    if (found != queriedValues().end()) {
+        for (std::size_t i = 0; i < found->second.size(); ++i)
+            value[i] = static_cast<GLfloat>(found->second[i]);
+    } else if (name == GL_MODELVIEW_MATRIX || name == GL_PROJECTION_MATRIX) {
+        for (int i = 0; i < 16; ++i) value[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    } else {
+        *value = 0;
+    }
+}
+void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { record("glColor4f", {r, g, b, a}); }
+void glDisable(GLenum cap) { record("glDisable", {double(cap)}); }
+GLboolean glIsEnabled(GLenum cap)
+{
+    record("glIsEnabled", {double(cap)});
+    return GL_FALSE;
+}
+void glLineWidth(GLfloat width) { record("glLineWidth", {width}); }
+void glPointSize(GLfloat size) { record("glPointSize", {size}); }
+void glFinish() { record("glFinish"); }
+void glFlush() { record("glFlush"); }
+void glScalef(GLfloat x, GLfloat y, GLfloat z) { record("glScalef", {x, y, z}); }
+void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z)
+{
+    record("glRotatef", {angle, x, y, z});
+}
+void glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f)
+{
+    record("glOrtho", {l, r, b, t, n, f});
+}
+void glMultMatrixd(const GLdouble* m) { record("glMultMatrixd", std::vector<double>(m, m + 16)); }
+void glEnableClientState(GLenum array)
+{
+    record("glEnableClientState", {double(array)});
+    if (ClientArray* a = clientArray(array)) a->enabled = true;
+}
+void glDisableClientState(GLenum array)
+{
+    record("glDisableClientState", {double(array)});
+    if (ClientArray* a = clientArray(array)) a->enabled = false;
+}
+void glVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer)
+{
+    record("glVertexPointer", {double(size), double(type), double(stride)});
+    vertexArray = {vertexArray.enabled, size, type, stride, pointer};
+}
+void glColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer)
+{
+    record("glColorPointer", {double(size), double(type), double(stride)});
+    colourArray = {colourArray.enabled, size, type, stride, pointer};
+}
+void glDrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    record("glDrawArrays", {double(mode), double(first), double(count)});
+    DrawnArrays drawn;
+    drawn.mode = mode;
+    const bool positions =
+        vertexArray.enabled && vertexArray.size == 4 && vertexArray.type == GL_FLOAT;
+    const bool colours =
+        colourArray.enabled && colourArray.size == 4 && colourArray.type == GL_UNSIGNED_BYTE;
+    for (GLint i = first; i < first + count; ++i) {
+        if (positions) {
+            float p[4];
+            std::memcpy(p, element(vertexArray, i, 4 * sizeof(float)), sizeof p);
+            drawn.positions.insert(drawn.positions.end(), p, p + 4);
+        }
+        if (colours) {
+            const unsigned char* c = element(colourArray, i, 4);
+            drawn.colours.insert(drawn.colours.end(), c, c + 4);
+        }
+    }
+    drawnArrays().push_back(std::move(drawn));
 }
 void glGetBooleanv(GLenum name, GLboolean* value)
 {

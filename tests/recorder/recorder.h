@@ -55,5 +55,21 @@ const Callbacks& registeredCallbacks();
 void setQueried(unsigned name, int value);
 void resetQueried();
 
+// What glGetFloatv, and glGetIntegerv for a query of several values (GL_VIEWPORT), answer:
+// the values set here, the identity for the two matrices until set, and zeros otherwise.
+// resetQueried forgets them too.
+void setQueriedValues(unsigned name, std::vector<double> values);
+
+// The vertices a glDrawArrays drew from the enabled client-side arrays, read through the
+// pointers given: positions of 4 floats and colours of 4 bytes a vertex (the layouts the
+// recorder reads), empty for an array not enabled.
+struct DrawnArrays {
+    unsigned mode = 0;
+    std::vector<float> positions;
+    std::vector<unsigned char> colours;
+};
+// Every draw since the last clearRecording, in order.
+const std::vector<DrawnArrays>& recordedArrays();
+
 // Prints a call as "glVertex3f(1, 2, 0)", with every digit needed to tell floats apart.
 std::ostream& operator<<(std::ostream& out, const Call& c);

@@ -1,8 +1,8 @@
 // The web pages in headless Chromium: the viewer's page behaves as its window does, and the
 // examples' pages draw what the desktop draws.
 //
-//   WEB_PAGES      folder of orvandel.html, gallery.html, meshes.html and model_viewer.html
-//                  (the web build)
+//   WEB_PAGES      folder of orvandel.html, gallery.html, meshes.html, model_viewer.html,
+//                  first_drawing.html and layering.html (the web build)
 //   WEB_CHECK      the checker, web_view_check, from the desktop build
 //   DESKTOP_BUILD  the desktop build, whose examples the pages are compared with
 //   WEB_OUT        where screenshots are kept (failing checks name theirs)
@@ -189,7 +189,7 @@ describe('the viewer page', () => {
   });
 
   it('latches the keys the desktop latches, one at a time', async () => {
-    const take = () => page.evaluate(() => Module.__Z11takeLastKeyv());
+    const take = () => page.evaluate(() => Module._viewerTakeLastKey());
     await take();
     assert.equal(await take(), -1, 'the latch straight after a take');
     const press = async (key, modifier) => {
@@ -323,6 +323,19 @@ describe("a one-file drawing's page", () => {
       // Placed in the screen: freeglut puts a window that asks for no place at (-1, -1).
       ['-geometry', '+0+0']);
     assertChecked(['same', web, desktopPicture], 'first drawing');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
+
+describe('the layering page', () => {
+  it('draws in the order given across fills, outlines, points and text, with wide lines and large points as on the desktop', async () => {
+    const { page, errors } = await openPage(chrome.browser, `${base}/layering.html`, 400, 400);
+    await sleep(500);
+    await assertCanvasAlone(page, 400, 400);
+    const web = await shot(page, 400, 400, 'layering');
+    const desktopPicture = desktopShot(path.join(desktop, 'tests/web/layering'), 'layering', ['-geometry', '+0+0']);
+    assertChecked(['same', web, desktopPicture], 'layering');
     assert.deepEqual(errors, []);
     await page.close();
   });
