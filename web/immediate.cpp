@@ -122,7 +122,7 @@ void toClip(const BatchVertex& v, GLfloat clip[4])
 
 void toWindow(const GLfloat clip[4], GLfloat window[3])
 {
-    const GLint* viewport = webView().viewport;
+    const GLfloat* viewport = webView().viewport;
     window[0] = viewport[0] + (clip[0] / clip[3] + 1) * viewport[2] / 2;
     window[1] = viewport[1] + (clip[1] / clip[3] + 1) * viewport[3] / 2;
     window[2] = clip[2] / clip[3];
@@ -130,7 +130,7 @@ void toWindow(const GLfloat clip[4], GLfloat window[3])
 
 BatchVertex windowVertex(GLfloat x, GLfloat y, GLfloat ndcZ, const GLubyte colour[4])
 {
-    const GLint* viewport = webView().viewport;
+    const GLfloat* viewport = webView().viewport;
     BatchVertex v{
         {(x - viewport[0]) * 2 / viewport[2] - 1, (y - viewport[1]) * 2 / viewport[3] - 1, ndcZ, 1},
         {colour[0], colour[1], colour[2], colour[3]}};
@@ -295,7 +295,9 @@ const WebView& webView()
     if (!viewKnown) {
         glGetFloatv(GL_MODELVIEW_MATRIX, view.modelView);
         glGetFloatv(GL_PROJECTION_MATRIX, view.projection);
-        glGetIntegerv(GL_VIEWPORT, view.viewport);
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        for (int i = 0; i < 4; ++i) view.viewport[i] = static_cast<GLfloat>(viewport[i]);
         webNormalMatrix(view.modelView, view.normals);
         viewKnown = true;
     }

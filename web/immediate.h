@@ -24,8 +24,8 @@
 struct WebView {
     GLfloat modelView[16];
     GLfloat projection[16];
-    GLfloat normals[9];  // the model-view's inverse transpose, which carries normals to the eye
-    GLint viewport[4];
+    GLfloat normals[9];   // the model-view's inverse transpose, which carries normals to the eye
+    GLfloat viewport[4];  // x, y, width and height in window pixels
 };
 
 // Draws the collected run, if any, and forgets the matrices read for it.
@@ -82,27 +82,22 @@ inline void webColor4d(GLdouble r, GLdouble g, GLdouble b, GLdouble a)
 }
 inline void webColor4ub(GLubyte r, GLubyte g, GLubyte b, GLubyte a)
 {
-    webColor4f(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+    webColor4d(r / 255.0, g / 255.0, b / 255.0, a / 255.0);
 }
 inline void webColor3ub(GLubyte r, GLubyte g, GLubyte b) { webColor4ub(r, g, b, 255); }
 inline void webColor3ubv(const GLubyte* c) { webColor4ub(c[0], c[1], c[2], 255); }
 inline void webColor4ubv(const GLubyte* c) { webColor4ub(c[0], c[1], c[2], c[3]); }
-inline void webColor3us(GLushort r, GLushort g, GLushort b)
-{
-    webColor4f(r / 65535.0f, g / 65535.0f, b / 65535.0f, 1);
-}
 inline void webColor4us(GLushort r, GLushort g, GLushort b, GLushort a)
 {
-    webColor4f(r / 65535.0f, g / 65535.0f, b / 65535.0f, a / 65535.0f);
+    webColor4d(r / 65535.0, g / 65535.0, b / 65535.0, a / 65535.0);
 }
+inline void webColor3us(GLushort r, GLushort g, GLushort b) { webColor4us(r, g, b, 65535); }
 inline void webColor3usv(const GLushort* c) { webColor3us(c[0], c[1], c[2]); }
-inline void webColor3ui(GLuint r, GLuint g, GLuint b)
-{
-    webColor4d(r / 4294967295.0, g / 4294967295.0, b / 4294967295.0, 1);
-}
 inline void webColor4ui(GLuint r, GLuint g, GLuint b, GLuint a)
 {
-    webColor4d(r / 4294967295.0, g / 4294967295.0, b / 4294967295.0, a / 4294967295.0);
+    const GLdouble largest = 4294967295.0;
+    webColor4d(r / largest, g / largest, b / largest, a / largest);
 }
+inline void webColor3ui(GLuint r, GLuint g, GLuint b) { webColor4ui(r, g, b, 4294967295u); }
 inline void webColor3uiv(const GLuint* c) { webColor3ui(c[0], c[1], c[2]); }
 inline void webNormal3fv(const GLfloat* n) { webNormal3f(n[0], n[1], n[2]); }

@@ -29,7 +29,7 @@ void webNormalise(T v[3])
 // the nearest step. The layer hands the emulation bytes, so that it has nothing to round.
 inline GLubyte webColourByte(GLfloat c)
 {
-    return static_cast<GLubyte>(std::min(1.0f, std::max(0.0f, c)) * 255 + 0.5f);
+    return static_cast<GLubyte>(std::lround(std::min(1.0f, std::max(0.0f, c)) * 255));
 }
 
 inline void webColourBytes(const GLfloat c[4], GLubyte out[4])
