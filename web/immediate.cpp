@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #if defined(__EMSCRIPTEN__)
@@ -24,10 +25,14 @@ struct BatchVertex {
 
 enum class Kind { none, triangles, lines, points, window };
 
-// The emulation uploads a draw's vertices through a buffer of 2 MiB at most.
-const std::size_t batchCapacity = 65536;
+// A run's vertices are indexed in 16 bits; the emulation uploads a draw's vertices and its
+// indices through buffers of 2 MiB at most.
+const std::size_t vertexCapacity = 65536;
+const std::size_t indexCapacity = 3 * vertexCapacity;
 
+// The run: each vertex once, and the primitives as indices into them, in the order given.
 std::vector<BatchVertex> batch;
+std::vector<GLushort> batchIndices;
 Kind batchKind = Kind::none;
 
 // The block being collected.
@@ -79,7 +84,9 @@ void drawBatch()
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(4, GL_FLOAT, sizeof(BatchVertex), batch.data()->position);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(BatchVertex), batch.data()->colour);
-    glDrawArrays(drawMode(batchKind), 0, static_cast<GLsizei>(batch.size()));
+    glDrawRangeElements(drawMode(batchKind), 0, static_cast<GLuint>(batch.size() - 1),
+                        static_cast<GLsizei>(batchIndices.size()), GL_UNSIGNED_SHORT,
+                        batchIndices.data());
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     if (batchKind == Kind::window) {
@@ -89,14 +96,17 @@ void drawBatch()
         glMatrixMode(static_cast<GLenum>(matrixMode));
     }
     batch.clear();
+    batchIndices.clear();
     batchKind = Kind::none;
 }
 
-// Makes room for `count` more vertices of `kind` in the run, drawing the run first if it holds
-// another kind or is full.
-void reserve(Kind kind, std::size_t count)
+// Makes room in the run for `vertices` more vertices and `indices` more indices of `kind`,
+// drawing the run first if it holds another kind or has no room left.
+void reserve(Kind kind, std::size_t vertices, std::size_t indices)
 {
-    if (batchKind != kind || batch.size() + count > batchCapacity) drawBatch();
+    if (batchKind != kind || batch.size() + vertices > vertexCapacity ||
+        batchIndices.size() + indices > indexCapacity)
+        drawBatch();
     batchKind = kind;
     if (!flushAsked) {
         flushAsked = true;
@@ -104,12 +114,26 @@ void reserve(Kind kind, std::size_t count)
     }
 }
 
-void addTriangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c)
+// Adds the primitives `local` (indices into v, `group` a primitive) to the run: the vertices
+// once, where they fit a run; a block larger than a run a primitive at a time.
+void addIndexed(Kind kind, const BatchVertex* v, std::size_t n,
+                const std::vector<std::size_t>& local, std::size_t group)
 {
-    reserve(Kind::triangles, 3);
-    batch.push_back(a);
-    batch.push_back(b);
-    batch.push_back(c);
+    if (local.empty()) return;
+    if (n <= vertexCapacity && local.size() <= indexCapacity) {
+        reserve(kind, n, local.size());
+        const std::size_t base = batch.size();
+        batch.insert(batch.end(), v, v + n);
+        for (std::size_t i : local) batchIndices.push_back(static_cast<GLushort>(base + i));
+        return;
+    }
+    for (std::size_t first = 0; first + group <= local.size(); first += group) {
+        reserve(kind, group, group);
+        for (std::size_t k = first; k < first + group; ++k) {
+            batchIndices.push_back(static_cast<GLushort>(batch.size()));
+            batch.push_back(v[local[k]]);
+        }
+    }
 }
 
 // Where a vertex lands: clip coordinates, and for a point within the view volume, the window.
@@ -137,10 +161,14 @@ BatchVertex windowVertex(GLfloat x, GLfloat y, GLfloat ndcZ, const GLubyte colou
     return v;
 }
 
-void addWindowTriangles(const BatchVertex corners[4])
+// A quad of window-placed corners, as the triangles 0 1 2 and 0 2 3.
+void addWindowQuad(const BatchVertex corners[4])
 {
-    reserve(Kind::window, 6);
-    for (int i : {0, 1, 2, 0, 2, 3}) batch.push_back(corners[i]);
+    reserve(Kind::window, 4, 6);
+    const std::size_t base = batch.size();
+    batch.insert(batch.end(), corners, corners + 4);
+    for (std::size_t i : {0, 1, 2, 0, 2, 3})
+        batchIndices.push_back(static_cast<GLushort>(base + i));
 }
 
 // Clips the segment a..b (clip coordinates) to the view volume, as GL clips a line before it
@@ -186,30 +214,13 @@ void addWideLine(const BatchVertex& a, const BatchVertex& b)
         windowVertex(wb[0] + dx, wb[1] + dy, wb[2], b.colour),
         windowVertex(wa[0] + dx, wa[1] + dy, wa[2], a.colour),
     };
-    addWindowTriangles(corners);
-}
-
-void addLine(const BatchVertex& a, const BatchVertex& b)
-{
-    if (lineWidth > 1) {
-        addWideLine(a, b);
-        return;
-    }
-    reserve(Kind::lines, 2);
-    batch.push_back(a);
-    batch.push_back(b);
+    addWindowQuad(corners);
 }
 
 // A point larger than a pixel: the square of whole pixels GL rasterises, centred on a pixel's
 // middle for an odd size and on a pixel corner for an even one. Clipped by its centre.
-void addPoint(const BatchVertex& p)
+void addLargePoint(const BatchVertex& p, GLfloat size)
 {
-    const GLfloat size = std::max(1.0f, std::floor(pointSize + 0.5f));
-    if (size == 1) {
-        reserve(Kind::points, 1);
-        batch.push_back(p);
-        return;
-    }
     GLfloat clip[4], w[3];
     toClip(p, clip);
     if (!(clip[3] > 0)) return;
@@ -226,48 +237,69 @@ void addPoint(const BatchVertex& p)
         windowVertex(cx + half, cy + half, w[2], p.colour),
         windowVertex(cx - half, cy + half, w[2], p.colour),
     };
-    addWindowTriangles(corners);
+    addWindowQuad(corners);
 }
 
-// The collected block as the run's primitives; an incomplete last primitive is dropped, as GL
-// drops it.
-void addPrimitive(GLenum mode, const std::vector<BatchVertex>& v)
+// The primitives of a block of `mode` with n vertices, as indices into them: segments for the
+// lines, triangles for the filled forms. An incomplete last primitive is left out, as GL leaves
+// it out.
+void primitiveIndices(GLenum mode, std::size_t n, std::vector<std::size_t>& out)
 {
-    const std::size_t n = v.size();
+    out.clear();
+    auto add = [&out](std::initializer_list<std::size_t> indices) {
+        out.insert(out.end(), indices);
+    };
     switch (mode) {
     case GL_POINTS:
-        for (const BatchVertex& p : v) addPoint(p);
+        for (std::size_t i = 0; i < n; ++i) add({i});
         break;
     case GL_LINES:
-        for (std::size_t i = 0; i + 1 < n; i += 2) addLine(v[i], v[i + 1]);
+        for (std::size_t i = 0; i + 1 < n; i += 2) add({i, i + 1});
         break;
     case GL_LINE_STRIP:
     case GL_LINE_LOOP:
-        for (std::size_t i = 0; i + 1 < n; ++i) addLine(v[i], v[i + 1]);
-        if (mode == GL_LINE_LOOP && n > 1) addLine(v[n - 1], v[0]);
+        for (std::size_t i = 0; i + 1 < n; ++i) add({i, i + 1});
+        if (mode == GL_LINE_LOOP && n > 1) add({n - 1, 0});
         break;
     case GL_TRIANGLES:
-        for (std::size_t i = 0; i + 2 < n; i += 3) addTriangle(v[i], v[i + 1], v[i + 2]);
+        for (std::size_t i = 0; i + 2 < n; i += 3) add({i, i + 1, i + 2});
         break;
     case GL_TRIANGLE_STRIP:
     case GL_QUAD_STRIP:  // a quad strip is the triangle strip of its pairs of vertices
         for (std::size_t i = 0; i + 2 < (mode == GL_QUAD_STRIP ? n - n % 2 : n); ++i) {
             // Every other triangle turned back, so that all keep the strip's winding.
-            if (i % 2 == 0) addTriangle(v[i], v[i + 1], v[i + 2]);
-            else addTriangle(v[i + 1], v[i], v[i + 2]);
+            if (i % 2 == 0) add({i, i + 1, i + 2});
+            else add({i + 1, i, i + 2});
         }
         break;
     case GL_TRIANGLE_FAN:
     case GL_POLYGON:  // convex: the fan covers the polygon's pixels
-        for (std::size_t i = 1; i + 1 < n; ++i) addTriangle(v[0], v[i], v[i + 1]);
+        for (std::size_t i = 1; i + 1 < n; ++i) add({0, i, i + 1});
         break;
     case GL_QUADS:
-        for (std::size_t i = 0; i + 3 < n; i += 4) {
-            addTriangle(v[i], v[i + 1], v[i + 2]);
-            addTriangle(v[i], v[i + 2], v[i + 3]);
-        }
+        for (std::size_t i = 0; i + 3 < n; i += 4) add({i, i + 1, i + 2, i, i + 2, i + 3});
         break;
     default: break;
+    }
+}
+
+void addPrimitive(GLenum mode, const std::vector<BatchVertex>& v)
+{
+    static std::vector<std::size_t> local;
+    primitiveIndices(mode, v.size(), local);
+    const bool lines = mode == GL_LINES || mode == GL_LINE_STRIP || mode == GL_LINE_LOOP;
+    if (mode == GL_POINTS) {
+        const GLfloat size = std::max(1.0f, std::floor(pointSize + 0.5f));
+        if (size == 1) addIndexed(Kind::points, v.data(), v.size(), local, 1);
+        else
+            for (const BatchVertex& p : v) addLargePoint(p, size);
+    } else if (lines) {
+        if (lineWidth <= 1) addIndexed(Kind::lines, v.data(), v.size(), local, 2);
+        else
+            for (std::size_t i = 0; i + 1 < local.size(); i += 2)
+                addWideLine(v[local[i]], v[local[i + 1]]);
+    } else {
+        addIndexed(Kind::triangles, v.data(), v.size(), local, 3);
     }
 }
 
@@ -377,5 +409,5 @@ void webWindowRectangle(GLfloat x0, GLfloat y0, GLfloat x1, GLfloat y1, GLfloat 
         windowVertex(x1, y1, ndcZ, colour),
         windowVertex(x0, y1, ndcZ, colour),
     };
-    addWindowTriangles(corners);
+    addWindowQuad(corners);
 }

@@ -1,6 +1,7 @@
 // Immediate mode for the browser, in batches: glBegin/glEnd blocks are collected and the
 // primitives of consecutive blocks are drawn together through the emulation's client-side
-// arrays, one glDrawArrays a run, in the order they were given.
+// arrays, one indexed draw (glDrawRangeElements) a run, in the order they were given. A block's
+// vertices go in once, however many of its primitives share them.
 //
 // A run holds one kind of primitive: triangles (every filled form, cut into triangles: a polygon
 // and a fan from their first vertex, a quad as 0 1 2 and 0 2 3), lines one pixel wide (strips and

@@ -79,6 +79,29 @@ const unsigned char* element(const ClientArray& a, int index, int elementBytes)
            static_cast<std::ptrdiff_t>(index) * stride;
 }
 
+// Keeps the vertices drawn, in the order drawn.
+void keepDrawn(GLenum mode, const std::vector<int>& order)
+{
+    DrawnArrays drawn;
+    drawn.mode = mode;
+    const bool positions =
+        vertexArray.enabled && vertexArray.size == 4 && vertexArray.type == GL_FLOAT;
+    const bool colours =
+        colourArray.enabled && colourArray.size == 4 && colourArray.type == GL_UNSIGNED_BYTE;
+    for (int i : order) {
+        if (positions) {
+            float p[4];
+            std::memcpy(p, element(vertexArray, i, 4 * sizeof(float)), sizeof p);
+            drawn.positions.insert(drawn.positions.end(), p, p + 4);
+        }
+        if (colours) {
+            const unsigned char* c = element(colourArray, i, 4);
+            drawn.colours.insert(drawn.colours.end(), c, c + 4);
+        }
+    }
+    drawnArrays().push_back(std::move(drawn));
+}
+
 int queriedValue(unsigned name)
 {
     const auto found = queried().find(name);
@@ -248,24 +271,21 @@ void glColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer
 void glDrawArrays(GLenum mode, GLint first, GLsizei count)
 {
     record("glDrawArrays", {double(mode), double(first), double(count)});
-    DrawnArrays drawn;
-    drawn.mode = mode;
-    const bool positions =
-        vertexArray.enabled && vertexArray.size == 4 && vertexArray.type == GL_FLOAT;
-    const bool colours =
-        colourArray.enabled && colourArray.size == 4 && colourArray.type == GL_UNSIGNED_BYTE;
-    for (GLint i = first; i < first + count; ++i) {
-        if (positions) {
-            float p[4];
-            std::memcpy(p, element(vertexArray, i, 4 * sizeof(float)), sizeof p);
-            drawn.positions.insert(drawn.positions.end(), p, p + 4);
-        }
-        if (colours) {
-            const unsigned char* c = element(colourArray, i, 4);
-            drawn.colours.insert(drawn.colours.end(), c, c + 4);
-        }
-    }
-    drawnArrays().push_back(std::move(drawn));
+    std::vector<int> order;
+    for (GLint i = first; i < first + count; ++i) order.push_back(i);
+    keepDrawn(mode, order);
+}
+// 16-bit indices only.
+void glDrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type,
+                         const void* indices)
+{
+    record("glDrawRangeElements",
+           {double(mode), double(start), double(end), double(count), double(type)});
+    std::vector<int> order;
+    if (type == GL_UNSIGNED_SHORT)
+        for (GLsizei i = 0; i < count; ++i)
+            order.push_back(static_cast<const GLushort*>(indices)[i]);
+    keepDrawn(mode, order);
 }
 void glGetBooleanv(GLenum name, GLboolean* value)
 {

@@ -1,5 +1,5 @@
 // The web layer's batches, built for the desktop against the recorder: the draws the emulation
-// is handed (one glDrawArrays a run, read back through the client-side arrays), where a run is
+// is handed (one indexed draw a run, read back through the client-side arrays), where a run is
 // drawn, and the window pixels of wide lines and large points. The pixels in the browser are
 // the page tests' (pages.test.js).
 #include "web/web.h"
@@ -94,6 +94,10 @@ TEST_F(Batching, ConsecutiveBlocksOfOneKindAreOneDrawInTheirOrder)
     for (int i = 0; i < 6; ++i) colours.insert(colours.end(), {255, 0, 0, 255});
     for (int i = 0; i < 3; ++i) colours.insert(colours.end(), {0, 0, 255, 255});
     EXPECT_EQ(drawn.colours, colours);
+    // Each vertex once: the polygon's 4 and the triangle's 3, named by 9 indices.
+    EXPECT_EQ(recordedCalls("glDrawRangeElements"),
+              (std::vector<Call>{
+                  call("glDrawRangeElements", {GL_TRIANGLES, 0, 6, 9, GL_UNSIGNED_SHORT})}));
     // The draw leaves the arrays as GL's defaults have them.
     EXPECT_EQ(recordedCalls("glDisableClientState").size(), 2u);
 }
@@ -204,7 +208,7 @@ TEST_F(Batching, StateChangesAndReadsDrawTheRunFirst)
         c.call();
         ASSERT_EQ(recordedArrays().size(), 1u) << "the run was not drawn";
         if (c.recorded != nullptr) {
-            EXPECT_LT(indexOf("glDrawArrays"), indexOf(c.recorded));
+            EXPECT_LT(indexOf("glDrawRangeElements"), indexOf(c.recorded));
         }
         triangle(1);
         webFlush();
@@ -216,7 +220,7 @@ TEST_F(Batching, StateChangesAndReadsDrawTheRunFirst)
 
 TEST_F(Batching, AFullRunIsDrawnAndTheNextStarts)
 {
-    // The emulation uploads at most 2 MiB a draw: 65536 vertices of 20 bytes.
+    // A run indexes at most 65536 vertices, in 16 bits.
     glBegin(GL_POINTS);
     for (int i = 0; i < 70000; ++i) glVertex2f(static_cast<float>(i), 0);
     glEnd();
@@ -313,7 +317,7 @@ void expectDrawnInWindowPixels()
                          call("glEnableClientState", {GL_COLOR_ARRAY}),
                          call("glVertexPointer", {4, GL_FLOAT, stride}),
                          call("glColorPointer", {4, GL_UNSIGNED_BYTE, stride}),
-                         call("glDrawArrays", {GL_TRIANGLES, 0, 6}),
+                         call("glDrawRangeElements", {GL_TRIANGLES, 0, 3, 6, GL_UNSIGNED_SHORT}),
                          call("glDisableClientState", {GL_COLOR_ARRAY}),
                          call("glDisableClientState", {GL_VERTEX_ARRAY}),
                          call("glPopMatrix"),

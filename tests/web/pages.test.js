@@ -270,73 +270,65 @@ function desktopShot(program, name, args = []) {
   return file;
 }
 
+// A page beside its program's desktop window: the canvas alone at the window's size, the title,
+// no error logged, and the two pictures judged by the checker's `check` (extra: its further
+// arguments).
+async function assertPageAsWindow({ name, title, width, height, program, args = [], wait = 1000, check, extra = [] }) {
+  const { page, errors } = await openPage(chrome.browser, `${base}/${name}.html`, width, height);
+  await sleep(wait);
+  if (title) assert.equal(await page.title(), title);
+  await assertCanvasAlone(page, width, height);
+  const web = await shot(page, width, height, name);
+  assertChecked([check, web, desktopShot(program, name, args), ...extra], name);
+  assert.deepEqual(errors, []);
+  await page.close();
+}
+
 describe('the gallery page', () => {
   it('draws every tile and its label as the desktop does', async () => {
     const program = path.join(desktop, 'examples/gallery');
     const tiles = spawnSync(program, ['--list'], { encoding: 'utf8' }).stdout.trim().split('\n').length;
-    const { page, errors } = await openPage(chrome.browser, `${base}/gallery.html`, 880, 500);
-    assert.equal(await page.title(), 'Gallery');
-    await sleep(1000);
-    await assertCanvasAlone(page, 880, 500);
-    const web = await shot(page, 880, 500, 'gallery');
-    assertChecked(['gallery', web, desktopShot(program, 'gallery'), String(tiles)], 'gallery');
-    assert.deepEqual(errors, []);
-    await page.close();
+    await assertPageAsWindow({
+      name: 'gallery', title: 'Gallery', width: 880, height: 500, program, check: 'gallery', extra: [String(tiles)],
+    });
   });
 });
 
 describe('the meshes page', () => {
   it('lights face normals beside vertex normals in the desktop colours and intensities', async () => {
-    const { page, errors } = await openPage(chrome.browser, `${base}/meshes.html`, 480, 480);
-    await sleep(1000);
-    await assertCanvasAlone(page, 480, 480);
-    const web = await shot(page, 480, 480, 'meshes');
-    assertChecked(['meshes', web, desktopShot(path.join(desktop, 'examples/meshes'), 'meshes')], 'meshes');
-    assert.deepEqual(errors, []);
-    await page.close();
+    await assertPageAsWindow({
+      name: 'meshes', width: 480, height: 480, program: path.join(desktop, 'examples/meshes'), check: 'meshes',
+    });
   });
 });
 
 describe('the model viewer page', () => {
   it('lights its built-in teapot as the desktop lights the same file', async () => {
-    const { page, errors } = await openPage(chrome.browser, `${base}/model_viewer.html`, 640, 320);
-    await sleep(1000);
-    assert.equal(await page.title(), 'Model viewer');
-    await assertCanvasAlone(page, 640, 320);
-    const web = await shot(page, 640, 320, 'model_viewer');
-    const desktopPicture = desktopShot(path.join(desktop, 'examples/model_viewer'), 'model_viewer',
-      [path.join(root, 'examples/models/teapot.obj')]);
-    assertChecked(['lit', web, desktopPicture], 'model viewer');
-    assert.deepEqual(errors, []);
-    await page.close();
+    await assertPageAsWindow({
+      name: 'model_viewer', title: 'Model viewer', width: 640, height: 320,
+      program: path.join(desktop, 'examples/model_viewer'), args: [path.join(root, 'examples/models/teapot.obj')],
+      check: 'lit',
+    });
   });
 });
 
+// Placed in the screen: freeglut puts a window that asks for no place at (-1, -1).
+const atTheCorner = ['-geometry', '+0+0'];
+
 describe("a one-file drawing's page", () => {
   it('draws what the drawing draws in its desktop window', async () => {
-    const { page, errors } = await openPage(chrome.browser, `${base}/first_drawing.html`, 400, 400);
-    await sleep(500);
-    assert.equal(await page.title(), 'my drawing');
-    await assertCanvasAlone(page, 400, 400);
-    const web = await shot(page, 400, 400, 'first_drawing');
-    const desktopPicture = desktopShot(path.join(desktop, 'examples/first_drawing'), 'first_drawing',
-      // Placed in the screen: freeglut puts a window that asks for no place at (-1, -1).
-      ['-geometry', '+0+0']);
-    assertChecked(['same', web, desktopPicture], 'first drawing');
-    assert.deepEqual(errors, []);
-    await page.close();
+    await assertPageAsWindow({
+      name: 'first_drawing', title: 'my drawing', width: 400, height: 400, wait: 500,
+      program: path.join(desktop, 'examples/first_drawing'), args: atTheCorner, check: 'same',
+    });
   });
 });
 
 describe('the layering page', () => {
   it('draws in the order given across fills, outlines, points and text, with wide lines and large points as on the desktop', async () => {
-    const { page, errors } = await openPage(chrome.browser, `${base}/layering.html`, 400, 400);
-    await sleep(500);
-    await assertCanvasAlone(page, 400, 400);
-    const web = await shot(page, 400, 400, 'layering');
-    const desktopPicture = desktopShot(path.join(desktop, 'tests/web/layering'), 'layering', ['-geometry', '+0+0']);
-    assertChecked(['same', web, desktopPicture], 'layering');
-    assert.deepEqual(errors, []);
-    await page.close();
+    await assertPageAsWindow({
+      name: 'layering', title: 'layering', width: 400, height: 400, wait: 500,
+      program: path.join(desktop, 'tests/web/layering'), args: atTheCorner, check: 'same',
+    });
   });
 });
