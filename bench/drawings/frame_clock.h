@@ -1,6 +1,6 @@
 // The frame clock of the page-against-desktop drawings: each frame is timed from just before
-// its glClear to the return of its glFinish, a few warm-up frames are left out, and once the
-// measured frames are in, one line goes to stdout (the console on a page):
+// its glClear to the end of its glFinish and a read of one pixel, a few warm-up frames are left
+// out, and once the measured frames are in, one line goes to stdout (the console on a page):
 //
 //   frame-ms 24.91 (median of 100 frames; 23.10 to 30.20)
 //
@@ -27,6 +27,9 @@ public:
     void finish()
     {
         glFinish();
+        // Chromium's WebGL finish returns before the GPU process has drawn (the ellipses' page
+        // then shows 36 ms a frame where it takes 270); a read of the frame must wait for it.
+        // On the desktop the read after glFinish costs next to nothing.
         GLubyte pixel[4];
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         const std::chrono::duration<double, std::milli> spent = Clock::now() - begun_;
