@@ -211,14 +211,16 @@ def web_pacing_rows(directory, rows):
 
 def web_speed_rows(directory, rows):
     """Each timing drawing's median frame, glClear to glFinish and a one-pixel read, as a page
-    against the same drawing on the desktop (bench/web_speed.js)."""
+    against the same drawing on the desktop (bench/web_speed.js), with the WebGL draw calls of
+    the page's frame, which batching brings down."""
     path = directory / "web-speed.json"
     if not path.exists():
         return
     for drawing in json.loads(path.read_text())["drawings"]:
         page, desktop = drawing["page"], drawing["desktop"]
         ratio = page["median_ms"] / desktop["median_ms"]
-        row(rows, "3s page speed", "%s, median of %d frames" % (drawing["label"], page["frames"]),
+        row(rows, "3s page speed", "%s, median frame (page: %d WebGL draws)" %
+            (drawing["label"], round(page["draws_per_frame"])),
             "%.2f ms" % page["median_ms"], "%.2f ms desktop" % desktop["median_ms"], "%.2f" % ratio,
             "%.1f-%.1f / %.1f-%.1f ms" % (page["min_ms"], page["max_ms"], desktop["min_ms"], desktop["max_ms"]),
             "<= 1.5", "yes" if ratio <= 1.5 else "NO")

@@ -11,7 +11,7 @@
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const { serve, launch, openPage, sleep } = require('../tests/web/harness');
+const { serve, launch, sleep } = require('../tests/web/harness');
 
 const root = path.resolve(__dirname, '..');
 const width = 640;
@@ -21,7 +21,7 @@ const height = 480;
 const pageTimeoutMs = 300000;
 
 const drawings = [
-  { name: 'lit_mesh', label: 'lit SmoothMesh, 7936 vertices, 15872 triangles' },
+  { name: 'lit_mesh', label: 'lit SmoothMesh of 15872 triangles' },
   { name: 'many_ellipses', label: '2000 fillEllipse, 2D ortho' },
 ];
 
@@ -46,18 +46,48 @@ function onDesktop(program) {
   return parse(run.stdout, program);
 }
 
+// Counts, in the page, the frames (a frame starts with its one glClear) and the WebGL draw calls:
+// what batching changes.
+function countDraws() {
+  const counts = { clears: 0, draws: 0 };
+  window.__webSpeed = counts;
+  const count = (proto, name, key) => {
+    const original = proto[name];
+    proto[name] = function counted(...args) {
+      counts[key] += 1;
+      return original.apply(this, args);
+    };
+  };
+  // WebGL 2's context is no kind of WebGL 1's: each has its own prototype.
+  for (const context of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+    if (!context) continue;
+    count(context.prototype, 'clear', 'clears');
+    count(context.prototype, 'drawArrays', 'draws');
+    count(context.prototype, 'drawElements', 'draws');
+  }
+}
+
 async function asPage(browser, url) {
-  const { page, errors } = await openPage(browser, url, width, height);
+  const page = await browser.newPage();
+  const errors = [];
   let said = '';
-  page.on('console', (message) => { said += `${message.text()}\n`; });
+  page.on('console', (message) => {
+    said += `${message.text()}\n`;
+    if (message.type() === 'error') errors.push(`console.error: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
   try {
+    await page.setViewport({ width, height });
+    await page.evaluateOnNewDocument(countDraws);
+    await page.goto(url, { waitUntil: 'load' });
     const deadline = Date.now() + pageTimeoutMs;
     while (!said.split('\n').some((line) => reportLine.test(line.trim()))) {
       if (errors.length > 0) throw new Error(`${url} logged errors: ${errors.join('; ')}`);
       if (Date.now() > deadline) throw new Error(`${url}: no frame-ms line within ${pageTimeoutMs} ms`);
       await sleep(200);
     }
-    return parse(said, url);
+    const { clears, draws } = await page.evaluate(() => window.__webSpeed);
+    return { ...parse(said, url), draws_per_frame: draws / clears };
   } finally {
     await page.close();
   }
