@@ -29,8 +29,8 @@ public:
     {
         glFinish();
         // Chromium's WebGL finish returns before the GPU process has drawn (the ellipses' page
-        // then shows 36 ms a frame where it takes 270); a read of the frame must wait for it.
-        // On the desktop the read after glFinish costs next to nothing.
+        // then shows 28 ms a frame where it takes near 200); a read of the frame must wait for
+        // it. On the desktop the read after glFinish costs next to nothing.
         GLubyte pixel[4];
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         const std::chrono::duration<double, std::milli> spent = Clock::now() - begun_;
