@@ -219,7 +219,7 @@ def web_speed_rows(directory, rows):
     for drawing in json.loads(path.read_text())["drawings"]:
         page, desktop = drawing["page"], drawing["desktop"]
         ratio = page["median_ms"] / desktop["median_ms"]
-        row(rows, "3s page speed", "%s, median frame (page: %d WebGL draws)" %
+        row(rows, "3s page speed", "%s, median frame (WebGL draws on the page: %d)" %
             (drawing["label"], round(page["draws_per_frame"])),
             "%.2f ms" % page["median_ms"], "%.2f ms desktop" % desktop["median_ms"], "%.2f" % ratio,
             "%.1f-%.1f / %.1f-%.1f ms" % (page["min_ms"], page["max_ms"], desktop["min_ms"], desktop["max_ms"]),
