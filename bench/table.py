@@ -7,7 +7,8 @@ RESULTS_DIR holds what scripts/bench wrote: gl-N.txt, math-N.txt and model-N.txt
 output of bench_gl, bench_math and bench_model, one file per run), streams.txt, equality.txt, frames.bin (the swap timer's log),
 pacing.txt (warm-up and measured seconds), web-pacing.json (bench/web_pacing.js: the viewer's page
 in headless Chromium), recording.json (bench/recording.py), frames.callgrind and frames.count,
-machine.txt, live-window.json (bench/live_loop.py) and live-page.json (bench/live_page.js).
+machine.txt, live-window.json (bench/live_loop.py), live-page.json (bench/live_page.js) and
+web-speed.json (bench/web_speed.js: the timing drawings on the desktop and as pages).
 Only the standard library is used.
 """
 
@@ -208,6 +209,23 @@ def web_pacing_rows(directory, rows):
                    "callback end to next tick, the timer's wait")
 
 
+def web_speed_rows(directory, rows):
+    """Each timing drawing's median frame, glClear to glFinish and a one-pixel read, as a page
+    against the same drawing on the desktop (bench/web_speed.js), with the WebGL draw calls of
+    the page's frame, which batching brings down."""
+    path = directory / "web-speed.json"
+    if not path.exists():
+        return
+    for drawing in json.loads(path.read_text())["drawings"]:
+        page, desktop = drawing["page"], drawing["desktop"]
+        ratio = page["median_ms"] / desktop["median_ms"]
+        row(rows, "3s page speed", "%s, median frame (WebGL draws on the page: %d)" %
+            (drawing["label"], round(page["draws_per_frame"])),
+            "%.2f ms" % page["median_ms"], "%.2f ms desktop" % desktop["median_ms"], "%.2f" % ratio,
+            "%.1f-%.1f / %.1f-%.1f ms" % (page["min_ms"], page["max_ms"], desktop["min_ms"], desktop["max_ms"]),
+            "<= 1.5", "yes" if ratio <= 1.5 else "NO")
+
+
 def recording_rows(directory, rows):
     """What recording costs the viewer (bench/recording.py): the capture of a frame against the
     20 ms period, the pacing recorded against unrecorded, the encoding and the memory."""
@@ -336,6 +354,7 @@ def main():
     model_rows(directory, rows)
     pacing_rows(directory, rows)
     web_pacing_rows(directory, rows)
+    web_speed_rows(directory, rows)
     recording_rows(directory, rows)
     callgrind_rows(directory, rows)
     live_rows(directory, rows)
