@@ -136,7 +136,8 @@ void addIndexed(Kind kind, const BatchVertex* v, std::size_t n,
     }
 }
 
-// Where a vertex lands: clip coordinates, and for a point within the view volume, the window.
+// Where a vertex lands: its clip coordinates, and from them its window coordinates (x and y in
+// pixels, z in normalised device coordinates).
 void toClip(const BatchVertex& v, GLfloat clip[4])
 {
     GLfloat eye[4];

@@ -268,13 +268,6 @@ void glColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer
     record("glColorPointer", {double(size), double(type), double(stride)});
     colourArray = {colourArray.enabled, size, type, stride, pointer};
 }
-void glDrawArrays(GLenum mode, GLint first, GLsizei count)
-{
-    record("glDrawArrays", {double(mode), double(first), double(count)});
-    std::vector<int> order;
-    for (GLint i = first; i < first + count; ++i) order.push_back(i);
-    keepDrawn(mode, order);
-}
 // 16-bit indices only.
 void glDrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type,
                          const void* indices)

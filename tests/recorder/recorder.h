@@ -60,7 +60,7 @@ void resetQueried();
 // resetQueried forgets them too.
 void setQueriedValues(unsigned name, std::vector<double> values);
 
-// The vertices a glDrawArrays or glDrawRangeElements drew from the enabled client-side arrays,
+// The vertices a glDrawRangeElements drew from the enabled client-side arrays,
 // in the order drawn (an index's vertex each time it is named), read through the pointers given:
 // positions of 4 floats and colours of 4 bytes a vertex (the layouts the recorder reads), empty
 // for an array not enabled.
