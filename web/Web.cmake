@@ -20,9 +20,12 @@ if(ORVANDEL_NODE_MODULES)
   set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${ORVANDEL_NODE_MODULES})
 endif()
 
-# The layer, by what it emulates (web.h lists the parts).
+# The layer: its state and the view it reads, then its parts by what they emulate (web.h lists
+# them).
 add_library(web_layer STATIC)
 target_sources(web_layer PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/layer_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/immediate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lighting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/glu_matrices.cpp

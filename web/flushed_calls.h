@@ -1,7 +1,9 @@
 // Every other GL and GLU call that Emscripten provides, routed through webFlush first, so that
 // the emulation sees every primitive given before it drawn: a state change cannot reach back
-// into the run, and a read, a clear, a finish or a draw of a drawing's own comes after it. A
-// call that is not followed by its arguments (taking its address) is left as it is.
+// into the run, and a read, a clear, a finish or a draw of a drawing's own comes after it. The
+// capabilities go on to lighting's switches (web/lighting.h), which keep lighting's own and pass
+// the rest to the emulation. A call that is not followed by its arguments (taking its address)
+// is left as it is.
 #pragma once
 
 #define glActiveTexture(...) (webFlush(), glActiveTexture(__VA_ARGS__))
@@ -27,11 +29,13 @@
 #define glDepthFunc(...) (webFlush(), glDepthFunc(__VA_ARGS__))
 #define glDepthMask(...) (webFlush(), glDepthMask(__VA_ARGS__))
 #define glDepthRange(...) (webFlush(), glDepthRange(__VA_ARGS__))
+#define glDisable(...) (webFlush(), webDisable(__VA_ARGS__))
 #define glDisableClientState(...) (webFlush(), glDisableClientState(__VA_ARGS__))
 #define glDrawArrays(...) (webFlush(), glDrawArrays(__VA_ARGS__))
 #define glDrawBuffer(...) (webFlush(), glDrawBuffer(__VA_ARGS__))
 #define glDrawElements(...) (webFlush(), glDrawElements(__VA_ARGS__))
 #define glDrawRangeElements(...) (webFlush(), glDrawRangeElements(__VA_ARGS__))
+#define glEnable(...) (webFlush(), webEnable(__VA_ARGS__))
 #define glEnableClientState(...) (webFlush(), glEnableClientState(__VA_ARGS__))
 #define glFinish(...) (webFlush(), glFinish(__VA_ARGS__))
 #define glFlush(...) (webFlush(), glFlush(__VA_ARGS__))
@@ -54,6 +58,7 @@
 #define glGetTexParameterfv(...) (webFlush(), glGetTexParameterfv(__VA_ARGS__))
 #define glGetTexParameteriv(...) (webFlush(), glGetTexParameteriv(__VA_ARGS__))
 #define glHint(...) (webFlush(), glHint(__VA_ARGS__))
+#define glIsEnabled(...) (webFlush(), webIsEnabled(__VA_ARGS__))
 #define glIsTexture(...) (webFlush(), glIsTexture(__VA_ARGS__))
 #define glLightModelf(...) (webFlush(), glLightModelf(__VA_ARGS__))
 #define glLoadIdentity(...) (webFlush(), glLoadIdentity(__VA_ARGS__))

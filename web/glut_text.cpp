@@ -3,6 +3,8 @@
 
 #include "immediate.h"
 #include "layer_math.h"
+#include "layer_state.h"
+#include "view.h"
 
 #include <cmath>
 
@@ -31,13 +33,6 @@ const int firstGlyph = 32;
 const int glyphCount = sizeof glyphs / sizeof glyphs[0];
 const int lowestRow = -4;
 
-// The raster position in window pixels, its depth, whether it lies in view, and its colour.
-double rasterX = 0;
-double rasterY = 0;
-GLfloat rasterZ = 0;
-bool rasterValid = true;
-GLubyte rasterColour[4] = {255, 255, 255, 255};
-
 const Glyph* glyphFor(int character)
 {
     const int index = character - firstGlyph;
@@ -54,23 +49,25 @@ void webRasterPos3f(GLfloat x, GLfloat y, GLfloat z)
     double eye[4], clip[4];
     webTransform(view.modelView, object, eye);
     webTransform(view.projection, eye, clip);
-    rasterValid = clip[3] > 0;
-    for (int i = 0; i < 3; ++i) rasterValid = rasterValid && std::fabs(clip[i]) <= clip[3];
-    if (rasterValid) {
-        rasterX = view.viewport[0] + (clip[0] / clip[3] + 1) * view.viewport[2] / 2;
-        rasterY = view.viewport[1] + (clip[1] / clip[3] + 1) * view.viewport[3] / 2;
-        rasterZ = static_cast<GLfloat>(clip[2] / clip[3]);
+    WebRaster& raster = webState.raster;
+    raster.valid = clip[3] > 0;
+    for (int i = 0; i < 3; ++i) raster.valid = raster.valid && std::fabs(clip[i]) <= clip[3];
+    if (raster.valid) {
+        raster.x = view.viewport[0] + (clip[0] / clip[3] + 1) * view.viewport[2] / 2;
+        raster.y = view.viewport[1] + (clip[1] / clip[3] + 1) * view.viewport[3] / 2;
+        raster.z = static_cast<GLfloat>(clip[2] / clip[3]);
     }
-    webColourBytes(webCurrentColour(), rasterColour);
+    webColourBytes(webState.immediate.colour, raster.colour);
 }
 
 void webBitmapCharacter(void* /*font*/, int character)
 {
     const Glyph* glyph = glyphFor(character);
-    if (glyph == nullptr || !rasterValid) return;
+    WebRaster& raster = webState.raster;
+    if (glyph == nullptr || !raster.valid) return;
     // Placed on whole pixels, as the desktop's GL places bitmaps.
-    const double left = std::floor(rasterX + 0.5);
-    const double bottom = std::floor(rasterY + 0.5);
+    const double left = std::floor(raster.x + 0.5);
+    const double bottom = std::floor(raster.y + 0.5);
     // Each run of set pixels in a row is one rectangle.
     for (int row = 0; row < 16; ++row) {
         const unsigned bits = glyph->rows[row];
@@ -83,11 +80,11 @@ void webBitmapCharacter(void* /*font*/, int character)
             while (end < 16 && (bits & (1u << end)) != 0) ++end;
             const auto y0 = static_cast<GLfloat>(bottom + lowestRow + row);
             webWindowRectangle(static_cast<GLfloat>(left + i), y0, static_cast<GLfloat>(left + end),
-                               y0 + 1, rasterZ, rasterColour);
+                               y0 + 1, raster.z, raster.colour);
             i = end;
         }
     }
-    rasterX += glyph->advance;
+    raster.x += glyph->advance;
 }
 
 int webBitmapWidth(void* /*font*/, int character)

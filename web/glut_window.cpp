@@ -2,23 +2,21 @@
 #include "glut_window.h"
 
 #include "immediate.h"
+#include "layer_state.h"
 
 #include <GL/glut.h>
 #include <emscripten.h>
 
 namespace {
 
-void (*motionCallback)(int, int) = nullptr;
-
 // The position after the move is the browser's latest, in canvas pixels.
 void motionWithPosition(int /*before*/, int /*beforeY*/)
 {
     const int x = EM_ASM_INT({ return Browser.mouseX; }, 0);
     const int y = EM_ASM_INT({ return Browser.mouseY; }, 0);
-    if (motionCallback != nullptr) motionCallback(x, y);
+    auto* motion = webState.window.motion;
+    if (motion != nullptr) motion(x, y);
 }
-
-void (*keyboardCallback)(unsigned char, int, int) = nullptr;
 
 // Keys as the desktop's GLUT reports them to the keyboard callback: the character typed (as a
 // Latin-1 code), control codes with Ctrl, and Backspace, Tab, Enter, Escape and Delete as 8, 9,
@@ -54,18 +52,19 @@ int webCreateWindow(const char* title)
 
 extern "C" EMSCRIPTEN_KEEPALIVE void webKeyPressed(int key, int x, int y)
 {
-    if (keyboardCallback != nullptr) keyboardCallback(static_cast<unsigned char>(key), x, y);
+    auto* keyboard = webState.window.keyboard;
+    if (keyboard != nullptr) keyboard(static_cast<unsigned char>(key), x, y);
 }
 
 void webKeyboardFunc(void (*callback)(unsigned char key, int x, int y))
 {
-    keyboardCallback = callback;
+    webState.window.keyboard = callback;
     listenForKeys();
 }
 
 void webMotionFunc(void (*callback)(int x, int y))
 {
-    motionCallback = callback;
+    webState.window.motion = callback;
     glutMotionFunc(callback != nullptr ? motionWithPosition : nullptr);
 }
 

@@ -2,7 +2,9 @@
 #include "immediate.h"
 
 #include "layer_math.h"
+#include "layer_state.h"
 #include "lighting.h"
+#include "view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,40 +18,12 @@
 
 namespace {
 
-// What the emulation is handed: a position (w 1 but for window-placed vertices and a drawing's
-// own glVertex4f) and a colour in bytes, interleaved, which it uploads in one piece.
-struct BatchVertex {
-    GLfloat position[4];
-    GLubyte colour[4];
-};
-
-enum class Kind { none, triangles, lines, points, window };
-
 // A run's vertices are indexed in 16 bits; the emulation uploads a draw's vertices and its
 // indices through buffers of 2 MiB at most.
 const std::size_t vertexCapacity = 65536;
 const std::size_t indexCapacity = 3 * vertexCapacity;
 
-// The run: each vertex once, and the primitives as indices into them, in the order given.
-std::vector<BatchVertex> batch;
-std::vector<GLushort> batchIndices;
-Kind batchKind = Kind::none;
-
-// The block being collected.
-GLenum primitiveMode = GL_POINTS;
-bool collecting = false;
-std::vector<BatchVertex> primitive;
-
-// GL's defaults: white, normal +z, lines and points a pixel wide.
-GLfloat currentColour[4] = {1, 1, 1, 1};
-GLubyte currentBytes[4] = {255, 255, 255, 255};
-bool colourSent = true;  // whether the emulation's current colour is the layer's
-GLfloat currentNormal[3] = {0, 0, 1};
-GLfloat lineWidth = 1;
-GLfloat pointSize = 1;
-
-WebView view;
-bool viewKnown = false;
+WebImmediate& state() { return webState.immediate; }
 
 #if defined(__EMSCRIPTEN__)
 // A microtask runs when the task that drew returns, before the browser shows the canvas.
@@ -57,20 +31,20 @@ EM_JS(void, flushAtEndOfTask, (), { queueMicrotask(function() { _webFlush(); });
 #else
 void flushAtEndOfTask() {}
 #endif
-bool flushAsked = false;
 
-GLenum drawMode(Kind kind)
+GLenum drawMode(WebKind kind)
 {
-    if (kind == Kind::lines) return GL_LINES;
-    if (kind == Kind::points) return GL_POINTS;
+    if (kind == WebKind::lines) return GL_LINES;
+    if (kind == WebKind::points) return GL_POINTS;
     return GL_TRIANGLES;
 }
 
 void drawBatch()
 {
-    if (batch.empty()) return;
+    WebImmediate& s = state();
+    if (s.batch.empty()) return;
     GLint matrixMode = GL_MODELVIEW;
-    if (batchKind == Kind::window) {
+    if (s.batchKind == WebKind::window) {
         // Window-placed vertices are already in normalised device coordinates.
         glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
         glMatrixMode(GL_PROJECTION);
@@ -82,63 +56,65 @@ void drawBatch()
     }
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(4, GL_FLOAT, sizeof(BatchVertex), batch.data()->position);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(BatchVertex), batch.data()->colour);
-    glDrawRangeElements(drawMode(batchKind), 0, static_cast<GLuint>(batch.size() - 1),
-                        static_cast<GLsizei>(batchIndices.size()), GL_UNSIGNED_SHORT,
-                        batchIndices.data());
+    glVertexPointer(4, GL_FLOAT, sizeof(WebVertex), s.batch.data()->position);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(WebVertex), s.batch.data()->colour);
+    glDrawRangeElements(drawMode(s.batchKind), 0, static_cast<GLuint>(s.batch.size() - 1),
+                        static_cast<GLsizei>(s.batchIndices.size()), GL_UNSIGNED_SHORT,
+                        s.batchIndices.data());
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
-    if (batchKind == Kind::window) {
+    if (s.batchKind == WebKind::window) {
         glPopMatrix();
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
         glMatrixMode(static_cast<GLenum>(matrixMode));
     }
-    batch.clear();
-    batchIndices.clear();
-    batchKind = Kind::none;
+    s.batch.clear();
+    s.batchIndices.clear();
+    s.batchKind = WebKind::none;
 }
 
 // Makes room in the run for `vertices` more vertices and `indices` more indices of `kind`,
 // drawing the run first if it holds another kind or has no room left.
-void reserve(Kind kind, std::size_t vertices, std::size_t indices)
+void reserve(WebKind kind, std::size_t vertices, std::size_t indices)
 {
-    if (batchKind != kind || batch.size() + vertices > vertexCapacity ||
-        batchIndices.size() + indices > indexCapacity)
+    WebImmediate& s = state();
+    if (s.batchKind != kind || s.batch.size() + vertices > vertexCapacity ||
+        s.batchIndices.size() + indices > indexCapacity)
         drawBatch();
-    batchKind = kind;
-    if (!flushAsked) {
-        flushAsked = true;
+    s.batchKind = kind;
+    if (!s.flushAsked) {
+        s.flushAsked = true;
         flushAtEndOfTask();
     }
 }
 
 // Adds the primitives `local` (indices into v, `group` a primitive) to the run: the vertices
 // once, where they fit a run; a block larger than a run a primitive at a time.
-void addIndexed(Kind kind, const BatchVertex* v, std::size_t n,
+void addIndexed(WebKind kind, const WebVertex* v, std::size_t n,
                 const std::vector<std::size_t>& local, std::size_t group)
 {
     if (local.empty()) return;
+    WebImmediate& s = state();
     if (n <= vertexCapacity && local.size() <= indexCapacity) {
         reserve(kind, n, local.size());
-        const std::size_t base = batch.size();
-        batch.insert(batch.end(), v, v + n);
-        for (std::size_t i : local) batchIndices.push_back(static_cast<GLushort>(base + i));
+        const std::size_t base = s.batch.size();
+        s.batch.insert(s.batch.end(), v, v + n);
+        for (std::size_t i : local) s.batchIndices.push_back(static_cast<GLushort>(base + i));
         return;
     }
     for (std::size_t first = 0; first + group <= local.size(); first += group) {
         reserve(kind, group, group);
         for (std::size_t k = first; k < first + group; ++k) {
-            batchIndices.push_back(static_cast<GLushort>(batch.size()));
-            batch.push_back(v[local[k]]);
+            s.batchIndices.push_back(static_cast<GLushort>(s.batch.size()));
+            s.batch.push_back(v[local[k]]);
         }
     }
 }
 
 // Where a vertex lands: its clip coordinates, and from them its window coordinates (x and y in
 // pixels, z in normalised device coordinates).
-void toClip(const BatchVertex& v, GLfloat clip[4])
+void toClip(const WebVertex& v, GLfloat clip[4])
 {
     GLfloat eye[4];
     webTransform(webView().modelView, v.position, eye);
@@ -153,23 +129,24 @@ void toWindow(const GLfloat clip[4], GLfloat window[3])
     window[2] = clip[2] / clip[3];
 }
 
-BatchVertex windowVertex(GLfloat x, GLfloat y, GLfloat ndcZ, const GLubyte colour[4])
+WebVertex windowVertex(GLfloat x, GLfloat y, GLfloat ndcZ, const GLubyte colour[4])
 {
     const GLfloat* viewport = webView().viewport;
-    BatchVertex v{
+    WebVertex v{
         {(x - viewport[0]) * 2 / viewport[2] - 1, (y - viewport[1]) * 2 / viewport[3] - 1, ndcZ, 1},
         {colour[0], colour[1], colour[2], colour[3]}};
     return v;
 }
 
 // A quad of window-placed corners, as the triangles 0 1 2 and 0 2 3.
-void addWindowQuad(const BatchVertex corners[4])
+void addWindowQuad(const WebVertex corners[4])
 {
-    reserve(Kind::window, 4, 6);
-    const std::size_t base = batch.size();
-    batch.insert(batch.end(), corners, corners + 4);
+    reserve(WebKind::window, 4, 6);
+    WebImmediate& s = state();
+    const std::size_t base = s.batch.size();
+    s.batch.insert(s.batch.end(), corners, corners + 4);
     for (std::size_t i : {0, 1, 2, 0, 2, 3})
-        batchIndices.push_back(static_cast<GLushort>(base + i));
+        s.batchIndices.push_back(static_cast<GLushort>(base + i));
 }
 
 // Clips the segment a..b (clip coordinates) to the view volume, as GL clips a line before it
@@ -191,7 +168,7 @@ bool clipSegment(const GLfloat a[4], const GLfloat b[4], GLfloat& ta, GLfloat& t
 
 // A line wider than a pixel: the parallelogram GL rasterises, the segment moved half the width
 // each way along the window's y for a line more across than up, along x otherwise.
-void addWideLine(const BatchVertex& a, const BatchVertex& b)
+void addWideLine(const WebVertex& a, const WebVertex& b)
 {
     GLfloat ca[4], cb[4], ta = 0, tb = 1;
     toClip(a, ca);
@@ -206,10 +183,10 @@ void addWideLine(const BatchVertex& a, const BatchVertex& b)
     GLfloat wa[3], wb[3];
     toWindow(ends[0], wa);
     toWindow(ends[1], wb);
-    const GLfloat half = lineWidth / 2;
+    const GLfloat half = state().lineWidth / 2;
     const bool acrossMore = std::fabs(wb[0] - wa[0]) >= std::fabs(wb[1] - wa[1]);
     const GLfloat dx = acrossMore ? 0 : half, dy = acrossMore ? half : 0;
-    const BatchVertex corners[4] = {
+    const WebVertex corners[4] = {
         windowVertex(wa[0] - dx, wa[1] - dy, wa[2], a.colour),
         windowVertex(wb[0] - dx, wb[1] - dy, wb[2], b.colour),
         windowVertex(wb[0] + dx, wb[1] + dy, wb[2], b.colour),
@@ -220,7 +197,7 @@ void addWideLine(const BatchVertex& a, const BatchVertex& b)
 
 // A point larger than a pixel: the square of whole pixels GL rasterises, centred on a pixel's
 // middle for an odd size and on a pixel corner for an even one. Clipped by its centre.
-void addLargePoint(const BatchVertex& p, GLfloat size)
+void addLargePoint(const WebVertex& p, GLfloat size)
 {
     GLfloat clip[4], w[3];
     toClip(p, clip);
@@ -232,7 +209,7 @@ void addLargePoint(const BatchVertex& p, GLfloat size)
     const GLfloat cx = odd ? std::floor(w[0]) + 0.5f : std::floor(w[0] + 0.5f);
     const GLfloat cy = odd ? std::floor(w[1]) + 0.5f : std::floor(w[1] + 0.5f);
     const GLfloat half = size / 2;
-    const BatchVertex corners[4] = {
+    const WebVertex corners[4] = {
         windowVertex(cx - half, cy - half, w[2], p.colour),
         windowVertex(cx + half, cy - half, w[2], p.colour),
         windowVertex(cx + half, cy + half, w[2], p.colour),
@@ -284,23 +261,24 @@ void primitiveIndices(GLenum mode, std::size_t n, std::vector<std::size_t>& out)
     }
 }
 
-void addPrimitive(GLenum mode, const std::vector<BatchVertex>& v)
+void addPrimitive(GLenum mode, const std::vector<WebVertex>& v)
 {
-    static std::vector<std::size_t> local;
+    WebImmediate& s = state();
+    std::vector<std::size_t>& local = s.blockIndices;
     primitiveIndices(mode, v.size(), local);
     const bool lines = mode == GL_LINES || mode == GL_LINE_STRIP || mode == GL_LINE_LOOP;
     if (mode == GL_POINTS) {
-        const GLfloat size = std::max(1.0f, std::floor(pointSize + 0.5f));
-        if (size == 1) addIndexed(Kind::points, v.data(), v.size(), local, 1);
+        const GLfloat size = std::max(1.0f, std::floor(s.pointSize + 0.5f));
+        if (size == 1) addIndexed(WebKind::points, v.data(), v.size(), local, 1);
         else
-            for (const BatchVertex& p : v) addLargePoint(p, size);
+            for (const WebVertex& p : v) addLargePoint(p, size);
     } else if (lines) {
-        if (lineWidth <= 1) addIndexed(Kind::lines, v.data(), v.size(), local, 2);
+        if (s.lineWidth <= 1) addIndexed(WebKind::lines, v.data(), v.size(), local, 2);
         else
             for (std::size_t i = 0; i + 1 < local.size(); i += 2)
                 addWideLine(v[local[i]], v[local[i + 1]]);
     } else {
-        addIndexed(Kind::triangles, v.data(), v.size(), local, 3);
+        addIndexed(WebKind::triangles, v.data(), v.size(), local, 3);
     }
 }
 
@@ -314,89 +292,79 @@ extern "C"
     webFlush()
 {
     drawBatch();
-    flushAsked = false;
-    viewKnown = false;
-    if (!colourSent) {
+    WebImmediate& s = state();
+    s.flushAsked = false;
+    webState.viewKnown = false;
+    if (!s.colourSent) {
         // The emulation's own current colour, for what a drawing draws past the layer.
-        glColor4f(currentColour[0], currentColour[1], currentColour[2], currentColour[3]);
-        colourSent = true;
+        glColor4f(s.colour[0], s.colour[1], s.colour[2], s.colour[3]);
+        s.colourSent = true;
     }
-}
-
-const WebView& webView()
-{
-    if (!viewKnown) {
-        glGetFloatv(GL_MODELVIEW_MATRIX, view.modelView);
-        glGetFloatv(GL_PROJECTION_MATRIX, view.projection);
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        for (int i = 0; i < 4; ++i) view.viewport[i] = static_cast<GLfloat>(viewport[i]);
-        webNormalMatrix(view.modelView, view.normals);
-        viewKnown = true;
-    }
-    return view;
 }
 
 void webBegin(GLenum mode)
 {
-    primitiveMode = mode;
-    collecting = true;
-    primitive.clear();
+    WebImmediate& s = state();
+    s.primitiveMode = mode;
+    s.collecting = true;
+    s.primitive.clear();
 }
 
 void webEnd()
 {
-    if (!collecting) return;
-    collecting = false;
-    addPrimitive(primitiveMode, primitive);
-    primitive.clear();
+    WebImmediate& s = state();
+    if (!s.collecting) return;
+    s.collecting = false;
+    addPrimitive(s.primitiveMode, s.primitive);
+    s.primitive.clear();
 }
 
 void webVertex4f(GLfloat x, GLfloat y, GLfloat z, GLfloat w)
 {
-    if (!collecting) return;
-    BatchVertex v{{x, y, z, w},
-                  {currentBytes[0], currentBytes[1], currentBytes[2], currentBytes[3]}};
-    if (webLightingOn()) {
+    WebImmediate& s = state();
+    if (!s.collecting) return;
+    WebVertex v{{x, y, z, w},
+                {s.colourBytes[0], s.colourBytes[1], s.colourBytes[2], s.colourBytes[3]}};
+    if (webState.lighting.lighting) {
         const WebView& seen = webView();
         GLfloat lit[4];
-        webLitColour(v.position, currentNormal, currentColour, seen.modelView, seen.normals, lit);
+        webLitColour(v.position, s.normal, s.colour, seen.modelView, seen.normals, lit);
         webColourBytes(lit, v.colour);
     }
-    primitive.push_back(v);
+    s.primitive.push_back(v);
 }
 
 void webColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
 {
-    currentColour[0] = r;
-    currentColour[1] = g;
-    currentColour[2] = b;
-    currentColour[3] = a;
-    webColourBytes(currentColour, currentBytes);
-    colourSent = false;
+    WebImmediate& s = state();
+    s.colour[0] = r;
+    s.colour[1] = g;
+    s.colour[2] = b;
+    s.colour[3] = a;
+    webColourBytes(s.colour, s.colourBytes);
+    s.colourSent = false;
 }
 
 void webNormal3f(GLfloat x, GLfloat y, GLfloat z)
 {
-    currentNormal[0] = x;
-    currentNormal[1] = y;
-    currentNormal[2] = z;
+    GLfloat* normal = state().normal;
+    normal[0] = x;
+    normal[1] = y;
+    normal[2] = z;
 }
-
-const GLfloat* webCurrentColour() { return currentColour; }
 
 void webLineWidth(GLfloat width)
 {
     webFlush();
     // As the desktop's GL: no narrower than a pixel.
-    lineWidth = std::max(1.0f, width);
+    state().lineWidth = std::max(1.0f, width);
     glLineWidth(width);
 }
 
 void webPointSize(GLfloat size)
 {
     webFlush();
-    pointSize = size;
+    state().pointSize = size;
     // The emulation draws the one-pixel points; larger ones are squares here.
     glPointSize(1);
 }
@@ -404,7 +372,7 @@ void webPointSize(GLfloat size)
 void webWindowRectangle(GLfloat x0, GLfloat y0, GLfloat x1, GLfloat y1, GLfloat ndcZ,
                         const GLubyte colour[4])
 {
-    const BatchVertex corners[4] = {
+    const WebVertex corners[4] = {
         windowVertex(x0, y0, ndcZ, colour),
         windowVertex(x1, y0, ndcZ, colour),
         windowVertex(x1, y1, ndcZ, colour),

@@ -20,26 +20,14 @@
 
 #include <GL/gl.h>
 
-// The matrices and viewport a run is drawn with, read from the emulation when first needed
-// after a flush (every call that changes them flushes first).
-struct WebView {
-    GLfloat modelView[16];
-    GLfloat projection[16];
-    GLfloat normals[9];   // the model-view's inverse transpose, which carries normals to the eye
-    GLfloat viewport[4];  // x, y, width and height in window pixels
-};
-
 // Draws the collected run, if any, and forgets the matrices read for it.
 extern "C" void webFlush();
-const WebView& webView();
 
 void webBegin(GLenum mode);
 void webEnd();
 void webVertex4f(GLfloat x, GLfloat y, GLfloat z, GLfloat w);
 void webColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
 void webNormal3f(GLfloat x, GLfloat y, GLfloat z);
-// The current colour, red, green, blue and alpha.
-const GLfloat* webCurrentColour();
 void webLineWidth(GLfloat width);
 void webPointSize(GLfloat size);
 // Adds a rectangle of window pixels, x0 to x1 and y0 to y1 (y up), at the depth of ndcZ, in one

@@ -1,51 +1,32 @@
 // Fixed-function lighting on the CPU; see web/lighting.h.
 #include "lighting.h"
 
-#include "immediate.h"
 #include "layer_math.h"
+#include "layer_state.h"
+#include "view.h"
 
 #include <algorithm>
 
 namespace {
 
-struct Light {
-    bool enabled;
-    GLfloat ambient[4];
-    GLfloat diffuse[4];
-    GLfloat position[4];  // in eye coordinates
-};
-
-// GL's defaults: light 0 white from +z, the others dark, the scene's ambient 0.2.
-bool lighting = false;
-bool colourMaterial = false;
-bool normalise = false;
-GLfloat modelAmbient[4] = {0.2f, 0.2f, 0.2f, 1};
-Light lights[8] = {
-    {false, {0, 0, 0, 1}, {1, 1, 1, 1}, {0, 0, 1, 0}},
-    {false, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 1, 0}},
-    {false, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 1, 0}},
-    {false, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 1, 0}},
-    {false, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 1, 0}},
-    {false, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 1, 0}},
-    {false, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 1, 0}},
-    {false, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 1, 0}},
-};
 // The material without colour material: GL's default ambient and diffuse.
 const GLfloat defaultAmbient[4] = {0.2f, 0.2f, 0.2f, 1};
 const GLfloat defaultDiffuse[4] = {0.8f, 0.8f, 0.8f, 1};
 
-Light* lightFor(GLenum light)
+WebLight* lightFor(GLenum light)
 {
+    WebLight* lights = webState.lighting.lights;
     return light >= GL_LIGHT0 && light < GL_LIGHT0 + 8 ? &lights[light - GL_LIGHT0] : nullptr;
 }
 
 // The flag of a capability that the layer keeps; null for one that the emulation keeps.
 bool* ownCapability(GLenum cap)
 {
-    if (cap == GL_LIGHTING) return &lighting;
-    if (cap == GL_COLOR_MATERIAL) return &colourMaterial;
-    if (cap == GL_NORMALIZE) return &normalise;
-    if (Light* l = lightFor(cap)) return &l->enabled;
+    WebLighting& s = webState.lighting;
+    if (cap == GL_LIGHTING) return &s.lighting;
+    if (cap == GL_COLOR_MATERIAL) return &s.colourMaterial;
+    if (cap == GL_NORMALIZE) return &s.normalise;
+    if (WebLight* l = lightFor(cap)) return &l->enabled;
     return nullptr;
 }
 
@@ -53,28 +34,25 @@ bool* ownCapability(GLenum cap)
 
 void webEnable(GLenum cap)
 {
-    webFlush();
     if (bool* own = ownCapability(cap)) *own = true;
     else glEnable(cap);
 }
 
 void webDisable(GLenum cap)
 {
-    webFlush();
     if (bool* own = ownCapability(cap)) *own = false;
     else glDisable(cap);
 }
 
 GLboolean webIsEnabled(GLenum cap)
 {
-    webFlush();
     if (const bool* own = ownCapability(cap)) return *own ? GL_TRUE : GL_FALSE;
     return glIsEnabled(cap);
 }
 
 void webLightfv(GLenum which, GLenum pname, const GLfloat* params)
 {
-    Light* l = lightFor(which);
+    WebLight* l = lightFor(which);
     if (l == nullptr) return;
     if (pname == GL_AMBIENT) std::copy(params, params + 4, l->ambient);
     if (pname == GL_DIFFUSE) std::copy(params, params + 4, l->diffuse);
@@ -84,26 +62,8 @@ void webLightfv(GLenum which, GLenum pname, const GLfloat* params)
 
 void webLightModelfv(GLenum pname, const GLfloat* params)
 {
-    if (pname == GL_LIGHT_MODEL_AMBIENT) std::copy(params, params + 4, modelAmbient);
-}
-
-bool webLightingOn() { return lighting; }
-
-void webNormalMatrix(const GLfloat m[16], GLfloat n[9])
-{
-    // The cofactors over the determinant.
-    auto a = [m](int row, int column) { return m[column * 4 + row]; };
-    GLfloat c[3][3];
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column) {
-            const int r1 = (row + 1) % 3, r2 = (row + 2) % 3;
-            const int c1 = (column + 1) % 3, c2 = (column + 2) % 3;
-            c[row][column] = a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1);
-        }
-    const GLfloat det = a(0, 0) * c[0][0] + a(0, 1) * c[0][1] + a(0, 2) * c[0][2];
-    const GLfloat scale = det != 0 ? 1 / det : 0;
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column) n[column * 3 + row] = c[row][column] * scale;
+    if (pname == GL_LIGHT_MODEL_AMBIENT)
+        std::copy(params, params + 4, webState.lighting.modelAmbient);
 }
 
 // Emission 0, the scene's ambient, and for every enabled light its ambient and its diffuse by
@@ -111,17 +71,18 @@ void webNormalMatrix(const GLfloat m[16], GLfloat n[9])
 void webLitColour(const GLfloat position[4], const GLfloat normal[3], const GLfloat colour[4],
                   const GLfloat modelView[16], const GLfloat normals[9], GLfloat out[4])
 {
-    const GLfloat* ambient = colourMaterial ? colour : defaultAmbient;
-    const GLfloat* diffuse = colourMaterial ? colour : defaultDiffuse;
+    const WebLighting& s = webState.lighting;
+    const GLfloat* ambient = s.colourMaterial ? colour : defaultAmbient;
+    const GLfloat* diffuse = s.colourMaterial ? colour : defaultDiffuse;
     GLfloat n[3];
     for (int row = 0; row < 3; ++row)
         n[row] =
             normals[row] * normal[0] + normals[3 + row] * normal[1] + normals[6 + row] * normal[2];
-    if (normalise) webNormalise(n);
+    if (s.normalise) webNormalise(n);
     GLfloat eye[4] = {0, 0, 0, 1};
     bool eyeKnown = false;
-    for (int i = 0; i < 3; ++i) out[i] = modelAmbient[i] * ambient[i];
-    for (const Light& l : lights) {
+    for (int i = 0; i < 3; ++i) out[i] = s.modelAmbient[i] * ambient[i];
+    for (const WebLight& l : s.lights) {
         if (!l.enabled) continue;
         GLfloat toLight[3] = {l.position[0], l.position[1], l.position[2]};
         if (l.position[3] != 0) {

@@ -10,7 +10,8 @@
 
 #include <GL/gl.h>
 
-// Enables a capability: lighting's here, the rest in the emulation (after a flush).
+// Enables a capability: lighting's in the layer's state, the rest in the emulation. The run is
+// drawn first, as for every other change of state (web/flushed_calls.h).
 void webEnable(GLenum cap);
 void webDisable(GLenum cap);
 GLboolean webIsEnabled(GLenum cap);
@@ -20,11 +21,7 @@ void webLightfv(GLenum light, GLenum pname, const GLfloat* params);
 // Sets the light model's ambient colour.
 void webLightModelfv(GLenum pname, const GLfloat* params);
 
-// Whether vertices are lit.
-bool webLightingOn();
 // The colour of a vertex at `position` (object coordinates) with `normal` and the current
 // `colour`, lit as fixed-function GL lights it, clamped to 0..1.
 void webLitColour(const GLfloat position[4], const GLfloat normal[3], const GLfloat colour[4],
                   const GLfloat modelView[16], const GLfloat normals[9], GLfloat out[4]);
-// The inverse transpose of the model-view's upper 3x3, column-major.
-void webNormalMatrix(const GLfloat modelView[16], GLfloat normals[9]);

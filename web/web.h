@@ -10,8 +10,10 @@
 //   glu_matrices.h gluPerspective and gluLookAt in double
 //   glut_text.h    bitmap text and the raster position
 //   glut_window.h  the window title, the keyboard and motion callbacks, the swap
-// Every other call goes to the emulation after the batch is drawn (flushed_calls.h). What is
-// not emulated is listed in each part's header.
+// Every other call goes to the emulation after the batch is drawn (flushed_calls.h), and so do
+// lighting's switches, to lighting.h's. What is not emulated is listed in each part's header.
+// The parts keep their state in one record (layer_state.h, with its reset) and read the
+// matrices through view.h; neither is included here.
 #pragma once
 
 #include <GL/gl.h>
@@ -57,9 +59,6 @@
 #define glLineWidth webLineWidth
 #define glPointSize webPointSize
 
-#define glEnable webEnable
-#define glDisable webDisable
-#define glIsEnabled webIsEnabled
 #define glLightfv webLightfv
 #define glLightModelfv webLightModelfv
 

@@ -1,8 +1,10 @@
 // The web layer's batches, built for the desktop against the recorder: the draws the emulation
 // is handed (one indexed draw a run, read back through the client-side arrays), where a run is
-// drawn, and the window pixels of wide lines and large points. The pixels in the browser are
-// the page tests' (pages.test.js).
+// drawn, the window pixels of wide lines and large points, and the reset of the layer's state.
+// The pixels in the browser are the page tests' (pages.test.js).
 #include "web/web.h"
+
+#include "web/layer_state.h"
 
 #include "recorder.h"
 
@@ -21,18 +23,11 @@ class Batching : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // GL's defaults, drawn out and forgotten; the matrices are the identity (the
-        // recorder's answer), so a vertex is given in normalised device coordinates.
+        // The layer as GL starts; the matrices are the identity (the recorder's answer), so a
+        // vertex is given in normalised device coordinates.
         resetQueried();
         setQueriedValues(GL_VIEWPORT, {0, 0, viewportSize, viewportSize});
-        glDisable(GL_LIGHTING);
-        glDisable(GL_COLOR_MATERIAL);
-        glDisable(GL_LIGHT0);
-        glLineWidth(1);
-        glPointSize(1);
-        glColor4f(1, 1, 1, 1);
-        glNormal3f(0, 0, 1);
-        webFlush();
+        webReset();
         clearRecording();
     }
 };
@@ -215,7 +210,6 @@ TEST_F(Batching, StateChangesAndReadsDrawTheRunFirst)
         ASSERT_EQ(recordedArrays().size(), 2u);
         EXPECT_EQ(xs(recordedArrays()[1])[0], 1);
     }
-    glDisable(GL_LIGHTING);
 }
 
 TEST_F(Batching, AFullRunIsDrawnAndTheNextStarts)
@@ -325,6 +319,119 @@ void expectDrawnInWindowPixels()
                          call("glPopMatrix"),
                          call("glMatrixMode", {GL_MODELVIEW}),
                      }));
+}
+
+// What a drawing meets of the layer's state when it sets none of it: the switches, a vertex
+// given outside a block, a line and a point (their widths and the current colour), a character
+// at the raster position, and a point lit by each light alone (the current normal, the scene's
+// ambient, the light's colours and, once its diffuse is white, its position), on GL's default
+// material. Every call and draw it makes is kept.
+struct Seen {
+    std::vector<GLboolean> enabled;
+    std::vector<std::vector<unsigned char>> lit;  // by light: its own colours, then white
+    std::vector<Call> calls;
+    std::vector<DrawnArrays> arrays;
+};
+
+Seen seeTheState()
+{
+    clearRecording();
+    Seen seen;
+    for (GLenum cap : {GLenum(GL_LIGHTING), GLenum(GL_COLOR_MATERIAL), GLenum(GL_NORMALIZE)})
+        seen.enabled.push_back(glIsEnabled(cap));
+    for (int i = 0; i < 8; ++i) seen.enabled.push_back(glIsEnabled(GL_LIGHT0 + i));
+    glVertex2f(0.5f, 0.5f);
+    glEnd();
+    glBegin(GL_LINES);
+    glVertex2f(0, 0);
+    glVertex2f(0.5f, 0.25f);
+    glEnd();
+    glBegin(GL_POINTS);
+    glVertex2f(0.25f, 0.5f);
+    glEnd();
+    glutBitmapCharacter(GLUT_BITMAP_HELVETICA_10, 'I');
+    glEnable(GL_LIGHTING);
+    const GLfloat white[4] = {1, 1, 1, 1};
+    for (int i = 0; i < 8; ++i) {
+        const GLenum light = GL_LIGHT0 + i;
+        glEnable(light);
+        std::vector<unsigned char> colours;
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 1) glLightfv(light, GL_DIFFUSE, white);
+            glBegin(GL_POINTS);
+            glVertex2f(0.5f, 0);
+            glEnd();
+            webFlush();
+            const std::vector<unsigned char>& drawn = recordedArrays().back().colours;
+            colours.insert(colours.end(), drawn.begin(), drawn.end());
+        }
+        seen.lit.push_back(colours);
+        glDisable(light);
+    }
+    webFlush();
+    seen.calls = recordedCalls();
+    seen.arrays = recordedArrays();
+    return seen;
+}
+
+TEST_F(Batching, TheResetPutsBackWhatADrawingChanged)
+{
+    const Seen fresh = seeTheState();
+    // GL's defaults: nothing on; each light from +z, light 0 white and the others dark, so that
+    // the default material shows 0.2 * 0.2 of the scene's ambient and 0.8 of a white diffuse.
+    EXPECT_EQ(fresh.enabled, std::vector<GLboolean>(11, GL_FALSE));
+    const std::vector<unsigned char> dark = {10, 10, 10, 255}, full = {214, 214, 214, 255};
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE("light " + std::to_string(i));
+        std::vector<unsigned char> expected = i == 0 ? full : dark;
+        expected.insert(expected.end(), full.begin(), full.end());
+        EXPECT_EQ(fresh.lit[i], expected);
+    }
+    // The character at (0, 0) on the near plane, in white: 'I' is a column at x 1, and the only
+    // draw of more than two vertices.
+    const auto glyph =
+        std::find_if(fresh.arrays.begin(), fresh.arrays.end(),
+                     [](const DrawnArrays& d) { return d.positions.size() / 4 > 2; });
+    ASSERT_NE(glyph, fresh.arrays.end());
+    EXPECT_EQ(glyph->positions[0], ndc(1));
+    EXPECT_EQ(glyph->positions[1], ndc(0));
+    for (std::size_t i = 2; i < glyph->positions.size(); i += 4) EXPECT_EQ(glyph->positions[i], -1);
+    EXPECT_EQ(glyph->colours, std::vector<unsigned char>(glyph->colours.size(), 255));
+
+    // A drawing that changes all of it, and stops with a run not drawn, a colour not sent on and
+    // a block open.
+    glColor3f(1, 0, 0);
+    glNormal3f(0, 0, -1);
+    glLineWidth(3);
+    glPointSize(4);
+    for (GLenum cap : {GL_LIGHTING, GL_COLOR_MATERIAL, GL_NORMALIZE, GL_LIGHT0, GL_LIGHT5})
+        glEnable(cap);
+    const GLfloat side[4] = {1, 0, 0, 0}, near[4] = {0, 0, 1, 1}, grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    const GLfloat none[4] = {0, 0, 0, 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, side);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, grey);
+    glLightfv(GL_LIGHT5, GL_POSITION, near);
+    glLightfv(GL_LIGHT5, GL_AMBIENT, grey);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+    glRasterPos3f(0.2f, 0.3f, 0.5f);
+    glutBitmapCharacter(GLUT_BITMAP_HELVETICA_10, 'A');
+    triangle(0);
+    glColor3f(0, 1, 0);
+    glBegin(GL_LINE_STRIP);
+    glVertex2f(0, 0);
+
+    webReset();
+    const Seen reset = seeTheState();
+    EXPECT_EQ(reset.enabled, fresh.enabled);
+    EXPECT_EQ(reset.lit, fresh.lit);
+    EXPECT_EQ(reset.calls, fresh.calls);
+    ASSERT_EQ(reset.arrays.size(), fresh.arrays.size());
+    for (std::size_t i = 0; i < fresh.arrays.size(); ++i) {
+        SCOPED_TRACE("draw " + std::to_string(i));
+        EXPECT_EQ(reset.arrays[i].mode, fresh.arrays[i].mode);
+        EXPECT_EQ(reset.arrays[i].positions, fresh.arrays[i].positions);
+        EXPECT_EQ(reset.arrays[i].colours, fresh.arrays[i].colours);
+    }
 }
 
 // A line wider than a pixel is the parallelogram of the segment moved half its width each way
