@@ -2,7 +2,7 @@
 # shared with -DBUILD_SHARED_LIBS=ON), a CMake package config and a pkg-config file, so that a
 # drawing elsewhere needs only
 #   find_package(orvandel REQUIRED)
-#   target_link_libraries(my_drawing PRIVATE orvandel::draw orvandel::glut)
+#   target_link_libraries(my_drawing PRIVATE orvandel::orvandel)
 # or `g++ my_drawing.cpp $(pkg-config --cflags --libs orvandel)`. The same orvandel:: names exist
 # in this build tree for add_subdirectory and FetchContent users, and the build tree itself is a
 # package that find_package finds with orvandel_DIR=<build tree> (scripts/view builds one-file
@@ -18,7 +18,12 @@ target_link_libraries(orvandel_glut INTERFACE $<BUILD_INTERFACE:${orvandel_glut_
   OpenGL::GLU OpenGL::GL)
 set_target_properties(orvandel_glut PROPERTIES EXPORT_NAME glut)
 
-set(orvandel_libraries core math draw mesh model scene orvandel_glut)
+# Every module with GLUT, GLU and GL: orvandel::orvandel. (The target orvandel is the viewer.)
+add_library(orvandel_library INTERFACE)
+target_link_libraries(orvandel_library INTERFACE ${orvandel_modules} orvandel_glut)
+set_target_properties(orvandel_library PROPERTIES EXPORT_NAME orvandel)
+
+set(orvandel_libraries ${orvandel_modules} orvandel_glut orvandel_library)
 foreach(library IN LISTS orvandel_libraries)
   get_target_property(name ${library} EXPORT_NAME)
   if(NOT name)
@@ -29,9 +34,9 @@ endforeach()
 
 # Installed next to other libraries, the libraries carry the project's name: liborvandel_draw.a,
 # or liborvandel_draw.so with the SONAME liborvandel_draw.so.<major>.<minor> (before 1.0 a minor
-# version may break the interface, as the package's version file says). core and math are
-# header-only and have no library file.
-foreach(library draw mesh model scene)
+# version may break the interface, as the package's version file says). The header-only modules
+# have no library file.
+foreach(library IN LISTS orvandel_module_libraries)
   set_target_properties(${library} PROPERTIES OUTPUT_NAME orvandel_${library}
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
 endforeach()
@@ -44,7 +49,7 @@ if(BUILD_SHARED_LIBS)
     set(orvandel_origin $ORIGIN)
   endif()
   file(RELATIVE_PATH orvandel_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
-  set_target_properties(draw mesh model scene PROPERTIES INSTALL_RPATH ${orvandel_origin})
+  set_target_properties(${orvandel_module_libraries} PROPERTIES INSTALL_RPATH ${orvandel_origin})
   if(TARGET orvandel)
     set_target_properties(orvandel PROPERTIES INSTALL_RPATH ${orvandel_origin}/${orvandel_bin_to_lib})
   endif()
@@ -58,7 +63,6 @@ install(TARGETS orvandel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Installed, include/orvandel/ and include/ are both on the include path, so that a drawing
 # includes the headers either way; they include each other by their own place.
-include(${CMAKE_CURRENT_LIST_DIR}/Headers.cmake)
 foreach(header IN LISTS orvandel_headers)
   get_filename_component(folder ${header} DIRECTORY)
   install(FILES ${PROJECT_SOURCE_DIR}/${header}
@@ -94,6 +98,11 @@ set(orvandel_pc_rpath "")
 if(BUILD_SHARED_LIBS)
   set(orvandel_pc_rpath " -Wl,-rpath,\${libdir}")
 endif()
+# Every library file, dependents first: the modules' order reversed.
+set(orvandel_pc_libs "")
+foreach(library IN LISTS orvandel_module_libraries)
+  string(PREPEND orvandel_pc_libs " -lorvandel_${library}")
+endforeach()
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/orvandel.pc @ONLY CONTENT [=[
 prefix=${pcfiledir}/@orvandel_pc_prefix@
 libdir=${prefix}/@CMAKE_INSTALL_LIBDIR@
@@ -104,6 +113,6 @@ Description: Drawing and geometry library on OpenGL 1.x immediate mode, GLU and 
 Version: @PROJECT_VERSION@
 Requires: glut glu gl
 Cflags: -I${includedir}/orvandel -I${includedir}
-Libs: -L${libdir}@orvandel_pc_rpath@ -lorvandel_scene -lorvandel_model -lorvandel_mesh -lorvandel_draw
+Libs: -L${libdir}@orvandel_pc_rpath@@orvandel_pc_libs@
 ]=])
 install(FILES ${PROJECT_BINARY_DIR}/orvandel.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

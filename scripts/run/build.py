@@ -7,6 +7,7 @@ import subprocess
 import sys
 from pathlib import Path
 
+from . import modules
 from .failure import Failure
 
 # The compiler's and linker's own words are what is left without these progress lines.
@@ -14,7 +15,6 @@ PROGRESS = re.compile(r"^\[ *[0-9]+%\]|^g?make(\[[0-9]+\])?: |^Consolidate compi
                       r"^-- |^Re-run")
 NO_MAIN = re.compile(r"undefined reference to .main'|undefined symbol: _?main$|"
                      r'"_main", referenced from', re.MULTILINE)
-LIBRARY_TARGETS = ("draw", "mesh", "model", "scene")
 
 
 def jobs() -> str:
@@ -43,15 +43,19 @@ def viewer(root: Path, build_dir: Path, settings: tuple[str, ...] = ()) -> Path:
 
 
 def library(root: Path, build_dir: Path, settings: tuple[str, ...] = ()) -> None:
-    """The library in the build tree as it is configured (for the viewer, if it is not yet)."""
-    if not (build_dir / "CMakeCache.txt").is_file():
+    """The library in the build tree as it is configured (for the viewer, if it is not yet; again,
+    as it was, if its list of the modules is older than cmake/Modules.cmake)."""
+    fresh = not (build_dir / "CMakeCache.txt").is_file()
+    listed = build_dir / modules.MODULES_FILE
+    if (fresh or not listed.is_file()
+            or listed.stat().st_mtime_ns < (root / "cmake" / "Modules.cmake").stat().st_mtime_ns):
         status, log = logged(["cmake", "-S", str(root), "-B", str(build_dir),
-                              "-DBUILD_TESTING=OFF", *settings])
+                              *(["-DBUILD_TESTING=OFF", *settings] if fresh else [])])
         if status != 0:
             sys.stderr.write(log)
             raise Failure(None)
-    status, log = logged(["cmake", "--build", str(build_dir), "-j", jobs(), "--target",
-                          *LIBRARY_TARGETS])
+    targets = [module.name for module in modules.listed(build_dir) if module.library]
+    status, log = logged(["cmake", "--build", str(build_dir), "-j", jobs(), "--target", *targets])
     if status != 0:
         sys.stderr.write(log)
         raise Failure("view: the library did not build")

@@ -5,9 +5,17 @@ from __future__ import annotations
 import re
 from pathlib import Path
 
-# Where headers that are not the user's live: the system's and the project's library.
+from . import modules
+
+# Where headers that are not the user's live: the system's, the library's modules (as the build
+# tree lists them), the viewer's own folders and the build tree.
 SYSTEM_PREFIXES = ("/usr/", "/lib/", "/opt/")
-LIBRARY_FOLDERS = ("core", "math", "draw", "mesh", "scene", "app", "web")
+VIEWER_FOLDERS = ("app", "web")
+
+
+def project_folders(build_dir: Path) -> list[str]:
+    """The folders of the library's modules, then the viewer's."""
+    return [module.name for module in modules.listed(build_dir)] + list(VIEWER_FOLDERS)
 
 
 def rule_files(text: str) -> list[Path]:
@@ -28,7 +36,7 @@ def user_files(depfile: Path | None, source: Path, root: Path, build_dir: Path) 
     files = {source}
     if depfile is None or not depfile.is_file():
         return files
-    library = [root / folder for folder in LIBRARY_FOLDERS] + [build_dir]
+    library = [root / folder for folder in project_folders(build_dir)] + [build_dir]
     for name in rule_files(depfile.read_text(errors="replace")):
         path = name if name.is_absolute() else (depfile.parent / name)
         path = Path(*path.parts)  # no trailing slash or doubled ones

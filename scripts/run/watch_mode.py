@@ -6,14 +6,11 @@ from __future__ import annotations
 import sys
 from pathlib import Path
 
-from . import build, depends, sanitize, view
+from . import build, depends, modules, sanitize, view
 from .live import AsPicture, InWindow, Loop, Shown
 from .screenshot import seconds
 from .view_args import ViewRequest, drawing_source
 
-# What of the project's own makes the viewer: its folders (with all below them) and the
-# top-level CMakeLists.txt.
-PROJECT_FOLDERS = (*depends.LIBRARY_FOLDERS, "cmake")
 SOURCE_SUFFIXES = (".cpp", ".h", ".inc", ".txt", ".cmake")
 
 
@@ -36,8 +33,16 @@ class DrawingFiles:
         return path in self.files
 
 
-def project_folders() -> tuple[set[Path], set[Path]]:
-    return {view.ROOT}, {view.ROOT / folder for folder in PROJECT_FOLDERS}
+def project_folders(build_dir: Path) -> tuple[set[Path], set[Path]]:
+    """What of the project's own makes the viewer: the top-level CMakeLists.txt, and with all
+    below them the library's and the viewer's folders and cmake/. Until build_dir is first
+    configured it lists no modules: the viewer's folders alone, until the loop watches anew
+    after that build."""
+    if (build_dir / modules.MODULES_FILE).is_file():
+        folders = depends.project_folders(build_dir)
+    else:
+        folders = list(depends.VIEWER_FOLDERS)
+    return {view.ROOT}, {view.ROOT / folder for folder in (*folders, "cmake")}
 
 
 def project_source(path: Path) -> bool:
@@ -113,7 +118,7 @@ def loop(request: ViewRequest, build_dir: Path, env: dict[str, str], run_env: di
         shown = AsPicture(lambda target: picture(target, run_env))
     if reports:
         shown = Sanitized(shown, reports, files)
-    folders = files.folders if files else project_folders
+    folders = files.folders if files else (lambda: project_folders(build_dir))
     wanted = files.wanted if files else project_source
     sources = (lambda: files.files) if files else set
     return Loop(built, folders, wanted, shown, sources).run()

@@ -64,7 +64,7 @@ def user_files(page_build: web.PageBuild, source: Path, folder: Path) -> set[Pat
 def watched(page_build: web.PageBuild, source: Path | None,
             folder: Path) -> tuple[set[Path], set[Path]]:
     if source is None:
-        return project_folders()
+        return project_folders(folder)
     return {path.parent for path in user_files(page_build, source, folder)}, set()
 
 def wanted(page_build: web.PageBuild, source: Path | None, folder: Path, path: Path) -> bool:

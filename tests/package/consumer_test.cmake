@@ -3,7 +3,8 @@
 #       [-DSHARED=ON] -P consumer_test.cmake
 #
 # Builds the consumer drawing against the library the way a user would and runs it on a private
-# X display; USE may name several ways, each built and run in turn. "package" finds the library
+# X display (through CMake, linked twice: by the modules' own targets and by orvandel::orvandel);
+# USE may name several ways, each built and run in turn. "package" finds the library
 # with find_package, "pkgconfig" compiles the drawing with one command,
 #   ${CXX} my_drawing.cpp $(pkg-config --cflags --libs orvandel)
 # and both work on the build tree installed into a prefix under SCRATCH. With SHARED the library
@@ -12,6 +13,7 @@
 # LD_LIBRARY_PATH.
 cmake_policy(VERSION 3.16)
 include(${CMAKE_CURRENT_LIST_DIR}/run.cmake)
+include(${SOURCE}/cmake/Modules.cmake)
 
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH})
@@ -28,7 +30,6 @@ endif()
 
 if("package" IN_LIST uses OR "pkgconfig" IN_LIST uses)
   run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${prefix})
-  include(${SOURCE}/cmake/Headers.cmake)
   foreach(header IN LISTS orvandel_headers)
     if(NOT EXISTS ${prefix}/include/orvandel/${header})
       message(FATAL_ERROR "not installed: include/orvandel/${header}")
@@ -40,7 +41,7 @@ if("package" IN_LIST uses OR "pkgconfig" IN_LIST uses)
 endif()
 
 if(SHARED)
-  foreach(library draw mesh model scene)
+  foreach(library IN LISTS orvandel_module_libraries)
     set(file ${prefix}/lib/liborvandel_${library}.so)
     if(NOT EXISTS ${file})
       message(FATAL_ERROR "not installed: ${file}")
@@ -110,6 +111,9 @@ foreach(use IN LISTS uses)
     endif()
   endif()
   run_drawing(${work}/my_drawing)
+  if(NOT use STREQUAL "pkgconfig")
+    run_drawing(${work}/my_drawing_whole)
+  endif()
 endforeach()
 
 if(SHARED)

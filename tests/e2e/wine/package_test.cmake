@@ -2,9 +2,10 @@
 #       -DWINE_RUN=<wine launcher> -P package_test.cmake
 #
 # Installs the cross-built library into a prefix under SCRATCH, builds the consumer drawing
-# against it with find_package, with a user's own toolchain file and the freeglut prefix that
-# the cross build used on CMAKE_PREFIX_PATH, and runs it under Wine on a private X display:
-# the drawing checks its own pixels. The freeglut DLL is found where the install put it. Then
+# against it with find_package (both of its programs: by the modules' targets and by
+# orvandel::orvandel), with a user's own toolchain file and the freeglut prefix that
+# the cross build used on CMAKE_PREFIX_PATH, and runs them under Wine on a private X display:
+# each checks its own pixels. The freeglut DLL is found where the install put it. Then
 # the installed viewer runs from a copy of its folder.
 include(${CMAKE_CURRENT_LIST_DIR}/../../package/run.cmake)
 
@@ -30,8 +31,10 @@ run(${CMAKE_COMMAND} -S ${SOURCE}/tests/package/consumer -B ${SCRATCH}/build -DO
   -DCMAKE_TOOLCHAIN_FILE=${SOURCE}/tests/e2e/wine/user-toolchain.cmake
   -C ${SCRATCH}/prefixes.cmake -DCMAKE_EXE_LINKER_FLAGS=-static)
 run(${CMAKE_COMMAND} --build ${SCRATCH}/build)
-run(${CMAKE_COMMAND} -E env WINEPATH=${prefix}/bin
-  bash ${SOURCE}/scripts/on-xvfb ${WINE_RUN} ${SCRATCH}/build/my_drawing.exe)
+foreach(program my_drawing my_drawing_whole)
+  run(${CMAKE_COMMAND} -E env WINEPATH=${prefix}/bin
+    bash ${SOURCE}/scripts/on-xvfb ${WINE_RUN} ${SCRATCH}/build/${program}.exe)
+endforeach()
 
 # The installed viewer, its folder copied elsewhere as a user copies it: it runs with nothing
 # but what lies beside it (the MinGW runtime is linked in; freeglut's DLL was installed there).

@@ -1,17 +1,20 @@
 // A user's drawing against the library: it draws one frame with the drawing, mesh and scene
-// libraries, reads its own back buffer and exits 0 when the shapes are where it drew them. It
-// includes the headers both ways, under the project's name and by folder alone.
+// libraries, reads its own back buffer and exits 0 when the shapes are where it drew them and the
+// model loader, linked in as well, names a missing file. It includes the headers both ways, under
+// the project's name and by folder alone.
 #include <orvandel/core/glut.h>
 #include <orvandel/draw/draw.h>
 #include <orvandel/mesh/mesh.h>
 
 #include "math/vecmath.h"
+#include "model/model.h"
 #include "scene/scene.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -61,9 +64,16 @@ void display()
     // Top: the scene's letter X, linked in and drawn; nothing is probed there.
     drawLetterX(-5, 150, 0);
 
+    // The loader reads no file here; its message for a missing one shows it linked and working.
+    const LoadResult missing = loadMesh("no_such_model.obj", *mesh);
+    const bool loaded =
+        !missing.ok && missing.message.find("no_such_model.obj") != std::string::npos;
+    if (!loaded)
+        std::fprintf(stderr, "loadMesh of a missing file: \"%s\"\n", missing.message.c_str());
+
     // Window pixel (x, y) has its centre at world (x + 0.5 - 160, y + 0.5 - 120).
     const bool ok = probe("fillRectangle", 60, 120, red) && probe("drawMesh", 260, 120, blue) &&
-                    probe("background", 160, 120, makeColor(1, 1, 1));
+                    probe("background", 160, 120, makeColor(1, 1, 1)) && loaded;
     std::puts(ok ? "my_drawing: drawn as expected" : "my_drawing: drawn wrongly");
     std::exit(ok ? 0 : 1);
 }
