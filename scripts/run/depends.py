@@ -1,9 +1,12 @@
 """Which files a drawing's build read, from the compiler's dependency output (a make rule, as
-`-MD` writes it): the drawing and the headers of the user's own, the ones worth watching."""
+`-MD` writes it): the drawing and the headers of the user's own, the ones worth watching; and
+what of the project a watch of the viewer follows."""
 from __future__ import annotations
 
 import re
 from pathlib import Path
+
+from .settings import ROOT
 
 # Where headers that are not the user's live: the system's and the project's library.
 SYSTEM_PREFIXES = ("/usr/", "/lib/", "/opt/")
@@ -38,3 +41,21 @@ def user_files(depfile: Path | None, source: Path, root: Path, build_dir: Path) 
             continue
         files.add(path)
     return files
+
+
+# What of the project's own makes the viewer: its folders (with all below them) and the
+# top-level CMakeLists.txt; the files of theirs that count as a change.
+PROJECT_FOLDERS = (*LIBRARY_FOLDERS, "cmake")
+SOURCE_SUFFIXES = (".cpp", ".h", ".inc", ".txt", ".cmake")
+
+
+def project_folders() -> tuple[set[Path], set[Path]]:
+    """The folders to watch for the viewer: the project's own (plain), and its sources' (with
+    all below them)."""
+    return {ROOT}, {ROOT / folder for folder in PROJECT_FOLDERS}
+
+
+def project_source(path: Path) -> bool:
+    if path.parent == ROOT:
+        return path.name == "CMakeLists.txt"
+    return path.suffix in SOURCE_SUFFIXES
