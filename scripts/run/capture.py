@@ -4,7 +4,8 @@ combine), then carried out on the built program."""
 from __future__ import annotations
 
 from dataclasses import dataclass
-from typing import Callable
+from pathlib import Path
+from typing import Callable, List, Optional
 
 from . import build, record, targets, vector
 from .outputs import RECORDINGS, VECTORS, checked_output, positive_number, whole_number
@@ -14,13 +15,16 @@ from .settings import ROOT, Env, Settings
 VECTOR_OPTIONS = ("svg", "pdf", "eps")
 CAPTURES = ("record", *VECTOR_OPTIONS)  # view_args.py says how they combine
 
+# Takes the capture from a program: (command, display, env, headless_args, who, library_dir)
+# to the exit status.
+Take = Callable[[List[str], Optional[str], Env, List[str], str, Path], int]
+
 
 @dataclass
 class Capture:
-    """A checked request: carry_out() runs it on the built program."""
+    """A checked request: carry_out() takes it from the built program."""
     packages: tuple[str, ...]
-    # (command, display, env, headless_args, who, library_dir) -> exit status
-    run: Callable[..., int]
+    take: Take
 
 
 def plan(request: ViewRequest, settings: Settings) -> Capture | None:
@@ -35,20 +39,22 @@ def plan(request: ViewRequest, settings: Settings) -> Capture | None:
         frames = whole_number("--frames", str(options.get("frames", record.DEFAULT_FRAMES)))
         fps = positive_number("--fps", str(options["fps"])) if "fps" in options else None
 
-        def run_record(command, display, env, headless, who, library_dir) -> int:
+        def take_record(command: list[str], display: str | None, env: Env, headless: list[str],
+                        who: str, library_dir: Path) -> int:
             return record.run(record.Recording(out=out, command=command, frames=frames, fps=fps,
                                                wait=wait, who=who, library_dir=library_dir),
                               display, env, headless)
-        return Capture(packages=("record",), run=run_record)
+        return Capture(packages=("record",), take=take_record)
 
     out = checked_output(str(options[asked[0]]), {f".{asked[0]}": VECTORS[f".{asked[0]}"]}, force)
     frame = whole_number("--frame", str(options.get("frame", 1)))
 
-    def run_vector(command, display, env, headless, who, library_dir) -> int:
+    def take_vector(command: list[str], display: str | None, env: Env, headless: list[str],
+                    who: str, library_dir: Path) -> int:
         return vector.run(vector.VectorFrame(out=out, command=command, frame=frame, wait=wait,
                                              who=who, library_dir=library_dir),
                           display, env, headless)
-    return Capture(packages=("record",), run=run_vector)
+    return Capture(packages=("record",), take=take_vector)
 
 
 def carry_out(capture: Capture, request: ViewRequest, settings: Settings, env: Env) -> int:
@@ -56,6 +62,6 @@ def carry_out(capture: Capture, request: ViewRequest, settings: Settings, env: E
     build_dir = targets.build_folder(request, settings)
     target = targets.target(request, build_dir, settings)
     build.recorder(ROOT, build_dir)
-    return capture.run([str(target.program), *target.args], settings.display, env,
-                       target.headless_args, target.shown_as,
-                       settings.recorder_dir or build_dir / "record")
+    return capture.take([str(target.program), *target.args], settings.display, env,
+                        target.headless_args, target.shown_as,
+                        settings.recorder_dir or build_dir / "record")

@@ -13,18 +13,20 @@ from .processes import shell_status
 from .screenshot import Shot, take
 from .settings import Env, Settings
 
+DEFAULTS = Settings()
+
 # Without ORVANDEL_RECORDER_DIR, record and vector look in the build tree under the folder
 # they run in.
 RECORDER_DIR = Path("build/record")
 
 
 def screenshot(args: list[str], settings: Settings, env: Env) -> int:
-    parser = Parser("screenshot", "screenshot OUT.png PROGRAM [ARGS...]", """\
+    parser = Parser("screenshot", "screenshot OUT.png PROGRAM [ARGS...]", f"""\
 Runs PROGRAM on a private virtual X display (Xvfb), waits for its window, lets it draw for
-SCREENSHOT_DELAY seconds (0.8 by default), saves the window to OUT.png and stops both. The
+SCREENSHOT_DELAY seconds ({DEFAULTS.screenshot_delay:g} by default), saves the window to OUT.png and stops both. The
 window taken is the first named top-level one that is viewable, or the one titled
 SCREENSHOT_TITLE if set. Exits non-zero, with one message, when the program ends before its
-window could be taken or opens none within SCREENSHOT_WAIT seconds (20); the message names the
+window could be taken or opens none within SCREENSHOT_WAIT seconds ({DEFAULTS.screenshot_wait:g}); the message names the
 program, or SCREENSHOT_NAME if set.""")
     parser.add_argument("out", metavar="OUT.png", help="where the picture goes")
     add_command(parser)
@@ -36,14 +38,14 @@ program, or SCREENSHOT_NAME if set.""")
 
 
 def record_entry(args: list[str], settings: Settings, env: Env) -> int:
-    parser = Parser("record", "record [--frames N] [--fps F] [--force] OUT PROGRAM [ARGS...]", """\
+    parser = Parser("record", "record [--frames N] [--fps F] [--force] OUT PROGRAM [ARGS...]", f"""\
 Records PROGRAM, a GLUT program, on the display DISPLAY names or on a private virtual one:
 every frame it swaps, from the first on, exactly once and in order, until N frames are in OUT,
 whose extension picks the format (.gif, .mp4, .webm, or .png for NAME-0001.png and on). The
 frames are read from GL inside the program at each swap, by a library preloaded into it
 ($ORVANDEL_RECORDER_DIR, or build/record/). A recording plays at the program's own pace: each
 frame lasts the mean time between its swaps, less what recording cost it. A program that ends,
-or draws no frame for VIEW_WAIT seconds (20), keeps the frames recorded so far, and the command
+or draws no frame for VIEW_WAIT seconds ({DEFAULTS.view_wait:g}), keeps the frames recorded so far, and the command
 says so and fails.""")
     parser.add_argument("--frames", metavar="N", default=str(record.DEFAULT_FRAMES),
                         help=f"how many frames to record ({record.DEFAULT_FRAMES})")
@@ -63,13 +65,13 @@ says so and fails.""")
 
 
 def vector_entry(args: list[str], settings: Settings, env: Env) -> int:
-    parser = Parser("vector", "vector [--frame K] [--force] OUT PROGRAM [ARGS...]", """\
+    parser = Parser("vector", "vector [--frame K] [--force] OUT PROGRAM [ARGS...]", f"""\
 Saves frame K of PROGRAM, a GLUT program, as vector graphics in OUT: .svg, .pdf or .eps. The
 frame is drawn through GL's feedback mode into gl2ps by a library preloaded into the program
 ($ORVANDEL_RECORDER_DIR, or build/record/), in the order it was drawn: what is drawn later
 covers what was drawn earlier, as in the window. On the display DISPLAY names, or on a private
-virtual one. A program that ends, or has not reached frame K within VIEW_WAIT seconds (20),
-writes nothing, and the command says so and fails.""")
+virtual one. A program that ends, or has not reached frame K within VIEW_WAIT seconds
+({DEFAULTS.view_wait:g}), writes nothing, and the command says so and fails.""")
     parser.add_argument("--frame", metavar="K", default="1",
                         help="which frame to save (1, the first)")
     parser.add_argument("--force", action="store_true", help="overwrite OUT if it exists")

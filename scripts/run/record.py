@@ -24,11 +24,11 @@ MAGIC = 0x4656524F
 class Recording:
     out: Path
     command: list[str]
+    wait: float  # for each frame, before the program counts as stopped
+    library_dir: Path  # the recorder's
     frames: int = DEFAULT_FRAMES
     fps: float | None = None
-    wait: float = 20.0
     who: str = ""  # what the messages call the program
-    library_dir: Path = Path("build/record")
 
 
 @dataclass

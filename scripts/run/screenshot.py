@@ -17,9 +17,9 @@ class Shot:
     out: str
     command: list[str]
     who: str  # what the messages call the program
+    wait: float  # for the window
+    delay: float  # how long the window draws before it is taken
     title: str | None = None
-    wait: float = 20.0
-    delay: float = 0.8
     env: dict[str, str] | None = None  # the program's environment, but for DISPLAY (ours)
     stderr: int | None = None  # where the program's errors go, if not to ours
 

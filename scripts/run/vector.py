@@ -18,10 +18,10 @@ from .xserver import on_a_display, read_line
 class VectorFrame:
     out: Path
     command: list[str]
+    wait: float  # for frame K, before the program counts as stopped
+    library_dir: Path  # the recorder's
     frame: int = 1
-    wait: float = 20.0
     who: str = ""  # what the messages call the program
-    library_dir: Path = Path("build/record")
 
 
 def save(request: VectorFrame, env: dict[str, str]) -> int:

@@ -15,6 +15,7 @@ from .arguments import Parser
 from .capture import CAPTURES, VECTOR_OPTIONS
 from .failure import Failure
 from .request import ViewRequest
+from .settings import Settings
 
 DRAWING_SUFFIXES = (".cpp", ".cc", ".cxx")
 USAGE = "usage: view [OPTIONS] [DRAWING.cpp [ARGS...]]"
@@ -64,7 +65,8 @@ BELONGS = {"frames": ("record",), "fps": ("record",), "frame": VECTOR_OPTIONS,
 # the drawing's arguments, as they always have, rather than count as unknown options of view's.
 GLUT_OPTIONS = ("-geometry", "-display", "-direct", "-indirect", "-iconic", "-gldebug", "-sync")
 
-DESCRIPTION = """\
+DEFAULTS = Settings()
+DESCRIPTION = f"""\
 With no DRAWING, builds the project and starts the viewer with ARGS. With no display, runs it on
 a virtual X display for a few seconds and saves a screenshot of its window to $SCREENSHOT, or
 build/orvandel.png.
@@ -74,7 +76,7 @@ builds that one file against every library of the project and GLUT, GLU and GL, 
 build/one-file/<name>/ (again only when it or the library changed), and runs it with ARGS: all
 that follows the file goes to the drawing. With no display it runs on a virtual X display (GLUT's
 -geometry +0+0 ahead of ARGS) and its window is saved to $SCREENSHOT, or build/<name>.png. A
-drawing that opens no window within $VIEW_WAIT seconds (20) is stopped with a message.
+drawing that opens no window within $VIEW_WAIT seconds ({DEFAULTS.view_wait:g}) is stopped with a message.
 
 Options come before DRAWING; "--" ends them, for viewer arguments that begin with "-". GLUT's
 own options (-geometry WxH+X+Y, -display, -iconic, -direct, -indirect, -gldebug, -sync) end
@@ -85,13 +87,13 @@ a display the PNG rewritten; a failed build prints the compiler's messages and t
 build stays. --web serves the page on 127.0.0.1 (--watch reloads it after each good build).
 --sanitize ends each sanitizer report with the line of your file to look at."""
 
-EPILOG = """\
+EPILOG = f"""\
 --record and --svg, --pdf, --eps run the program on the display, or without one on a virtual
 display, and take its frames from GL at each swap: the recording holds every frame from the
 first on, exactly once, and plays at the program's own pace; a vector frame keeps the drawing
 order. A program that ends or stops drawing keeps what was recorded, and the command fails.
 
-Environment: BUILD_DIR (build/), SCREENSHOT, VIEW_WAIT; SCREENSHOT_DELAY (0.8 s) is how long a
+Environment: BUILD_DIR (build/), SCREENSHOT, VIEW_WAIT; SCREENSHOT_DELAY ({DEFAULTS.screenshot_delay:g} s) is how long a
 window draws before its screenshot."""
 
 
