@@ -38,10 +38,9 @@ def chosen(argv: list[str]) -> tuple[str, list[str]]:
     parser = Parser("run", f"run {{{','.join(ENTRIES)}}} [ARGS...]",
                     "The commands behind the scripts; `run ENTRY --help` tells more of each.")
     parser.add_argument("entry", choices=ENTRIES, metavar="ENTRY", help=", ".join(ENTRIES))
-    parser.add_argument("args", nargs=argparse.REMAINDER, metavar="ARGS",
-                        help="the entry's own arguments")
-    if not argv:
-        parser.error("the following arguments are required: ENTRY")
+    rest = parser.add_argument("args", nargs=argparse.REMAINDER, metavar="ARGS",
+                               help="the entry's own arguments")
+    rest.required = False  # an entry may take none
     given = parser.parse(argv)
     return given.entry, given.args
 

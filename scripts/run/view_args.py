@@ -137,7 +137,7 @@ def split(argv: list[str], made: Parser) -> tuple[list[str], list[str]]:
         at += 1
         if option is None:
             continue  # the parser names it
-        name, equals, _ = arg.partition("=")
+        equals = "=" in arg
         if equals and not option.metavar:
             made.error(f"{option.name} takes no value")
         if option.metavar and not equals:

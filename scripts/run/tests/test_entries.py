@@ -130,7 +130,7 @@ def test_a_program_argument_that_looks_like_an_option_is_the_program_s(tmp_path)
     assert (told.returncode, told.stdout) == (0, "--help,--,-x,"), told.stderr
 
 
-def test_only_cli_reads_the_environment_and_only_once():
+def test_only_cli_reads_the_environment():
     for path in (SCRIPTS / "run").glob("*.py"):
         text = path.read_text()
         if path.name in ("cli.py", "xserver.py", "xwindows.py"):
