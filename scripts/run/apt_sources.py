@@ -1,4 +1,4 @@
-"""apt-sources OUT_DIR: writes the deb-src entries for every deb source of the machine's apt
+"""The deb-src entries that apt-sources writes: the deb-src entries for every deb source of the machine's apt
 configuration (/etc/apt) into OUT_DIR/sources.list (from one-line entries of sources.list files)
 and OUT_DIR/sources.list.d/archive.sources (from deb822 stanzas of .sources files), so that
 `apt-get source` can fetch from the archive the machine already uses, with its own sources left
@@ -6,10 +6,8 @@ untouched."""
 from __future__ import annotations
 
 import re
-import sys
 from pathlib import Path
 
-USAGE = "usage: apt-sources OUT_DIR"
 ONE_LINE_DEB = re.compile(r"^\s*deb\s+")
 
 
@@ -72,14 +70,3 @@ def write(out_dir: Path, apt_dir: Path = Path("/etc/apt")) -> None:
     (out_dir / "sources.list.d").mkdir(parents=True, exist_ok=True)
     (out_dir / "sources.list").write_text(lines)
     (out_dir / "sources.list.d" / "archive.sources").write_text(stanzas)
-
-
-def main(args: list[str]) -> int:
-    if args[:1] in (["-h"], ["--help"]):
-        print(__doc__)
-        return 0
-    if len(args) != 1:
-        print(USAGE, file=sys.stderr)
-        return 2
-    write(Path(args[0]))
-    return 0

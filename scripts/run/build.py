@@ -9,6 +9,7 @@ from pathlib import Path
 
 from . import modules
 from .failure import Failure
+from .settings import ROOT
 
 # The compiler's and linker's own words are what is left without these progress lines.
 PROGRESS = re.compile(r"^\[ *[0-9]+%\]|^g?make(\[[0-9]+\])?: |^Consolidate compiler generated|"
@@ -58,7 +59,7 @@ def library(root: Path, build_dir: Path, settings: tuple[str, ...] = ()) -> None
     status, log = logged(["cmake", "--build", str(build_dir), "-j", jobs(), "--target", *targets])
     if status != 0:
         sys.stderr.write(log)
-        raise Failure("view: the library did not build")
+        raise Failure("the library did not build")
 
 
 def recorder(root: Path, build_dir: Path) -> None:
@@ -71,12 +72,12 @@ def recorder(root: Path, build_dir: Path) -> None:
                               "-DORVANDEL_RECORDER=ON"])
         if status != 0:
             sys.stderr.write(log)
-            raise Failure("view: the recorder could not be configured")
+            raise Failure("the recorder could not be configured")
     status, log = logged(["cmake", "--build", str(build_dir), "-j", jobs(), "--target",
                           "frame_capture", "vector_capture"])
     if status != 0:
         sys.stderr.write(log)
-        raise Failure("view: the recorder did not build")
+        raise Failure("the recorder did not build")
 
 
 def compiler_output(log: str) -> str:
@@ -125,10 +126,10 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
     log_file.write_text(log)
     if status != 0:
         if NO_MAIN.search(log):
-            raise Failure(f"view: {shown_as} has no main function; a drawing is a whole program "
+            raise Failure(f"{shown_as} has no main function; a drawing is a whole program "
                           "that opens its own window (examples/first_drawing.cpp is one)")
         sys.stderr.write(compiler_output(log))
-        raise Failure(f"view: {shown_as} did not build")
+        raise Failure(f"{shown_as} did not build")
     sys.stderr.write(compiler_output(log))
     return work / name
 
@@ -137,7 +138,7 @@ def drawing_depfile(build_dir: Path, source: Path) -> Path | None:
     """The compiler's make-style list of the files the drawing's last compile read, where the
     build tree of build.drawing keeps it."""
     return find_depfile(build_dir / "one-file" / source.stem / "CMakeFiles" / "drawing.dir",
-                        source, Path(__file__).resolve().parents[2] / "cmake" / "one_file")
+                        source, ROOT / "cmake" / "one_file")
 
 
 def find_depfile(target_dir: Path, source: Path, project: Path) -> Path | None:

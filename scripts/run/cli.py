@@ -1,24 +1,32 @@
-"""The program's entries: `python3 scripts/run ENTRY [ARGS...]`, each the body of a script."""
+"""The program's entries: `python3 scripts/run ENTRY [ARGS...]`, each the body of a script. The
+settings are read from the environment once, here; every message an entry gives up with begins
+with the entry's name."""
 from __future__ import annotations
 
+import argparse
+import os
 import signal
 import sys
 from typing import Callable, Dict, List
 
-from . import apt_sources, onxvfb, packages, record, sanitize, screenshot, vector, view
+from . import entries, view
+from .arguments import Parser
 from .failure import Failure
+from .settings import Env, Settings, read
 
-ENTRIES: Dict[str, Callable[[List[str]], int]] = {
+Entry = Callable[[List[str], Settings, Env], int]
+
+# A coming entry is a row here and a main in entries.py (or a module of its own, as view's).
+ENTRIES: Dict[str, Entry] = {
     "view": view.main,  # scripts/view
-    "screenshot": screenshot.main,  # scripts/screenshot
-    "record": record.main,  # scripts/view --record, and the recording tests
-    "vector": vector.main,  # scripts/view --svg, --pdf and --eps
-    "on-xvfb": onxvfb.main,  # scripts/on-xvfb, scripts/bench
-    "install": packages.main,  # scripts/setup.sh's install_packages
-    "apt-sources": apt_sources.main,  # scripts/windows/freeglut
-    "sanitized": sanitize.main,  # scripts/test's sanitized end-to-end run
+    "screenshot": entries.screenshot,  # scripts/screenshot
+    "record": entries.record_entry,  # scripts/view --record, and the recording tests
+    "vector": entries.vector_entry,  # scripts/view --svg, --pdf and --eps
+    "on-xvfb": entries.on_xvfb,  # scripts/on-xvfb, scripts/bench
+    "install": entries.install,  # scripts/setup.sh's install_packages
+    "apt-sources": entries.apt_sources_entry,  # scripts/windows/freeglut
+    "sanitized": entries.sanitized,  # scripts/test's sanitized end-to-end run
 }
-USAGE = f"usage: run {{{','.join(ENTRIES)}}} [ARGS...]; run ENTRY --help tells more"
 
 
 def stop_on_signal(number: int, frame: object) -> None:
@@ -26,17 +34,28 @@ def stop_on_signal(number: int, frame: object) -> None:
     raise SystemExit(128 + number)
 
 
+def chosen(argv: list[str]) -> tuple[str, list[str]]:
+    parser = Parser("run", f"run {{{','.join(ENTRIES)}}} [ARGS...]",
+                    "The commands behind the scripts; `run ENTRY --help` tells more of each.")
+    parser.add_argument("entry", choices=ENTRIES, metavar="ENTRY", help=", ".join(ENTRIES))
+    rest = parser.add_argument("args", nargs=argparse.REMAINDER, metavar="ARGS",
+                               help="the entry's own arguments")
+    rest.required = False  # an entry may take none
+    given = parser.parse(argv)
+    return given.entry, given.args
+
+
 def main(argv: list[str]) -> int:
-    if not argv or argv[0] not in ENTRIES:
-        print(USAGE, file=sys.stderr if argv[:1] not in (["-h"], ["--help"]) else sys.stdout)
-        return 0 if argv[:1] in (["-h"], ["--help"]) else 2
-    for number in (signal.SIGTERM, signal.SIGHUP):
-        signal.signal(number, stop_on_signal)
+    name = "run"
     try:
-        return ENTRIES[argv[0]](argv[1:])
+        name, args = chosen(argv)
+        for number in (signal.SIGTERM, signal.SIGHUP):
+            signal.signal(number, stop_on_signal)
+        return ENTRIES[name](args, read(os.environ), dict(os.environ))
     except Failure as failure:
-        if failure.message:
-            print(failure.message, file=sys.stderr)
+        told = failure.told(name)
+        if told:
+            print(told, file=sys.stderr)
         return failure.status
     except KeyboardInterrupt:
         return 128 + signal.SIGINT

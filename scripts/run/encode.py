@@ -22,7 +22,7 @@ GIF_MOST_FPS = 50.0
 QUIET = ["ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"]
 
 
-MISSING = "view: ffmpeg is missing; install the Debian package ffmpeg (the record list of scripts/packages)"
+MISSING = "ffmpeg is missing; install the Debian package ffmpeg (the record list of scripts/packages)"
 
 
 def ffmpeg(*args: str) -> None:
@@ -32,7 +32,7 @@ def ffmpeg(*args: str) -> None:
     except FileNotFoundError:
         raise Failure(MISSING) from None
     if result.returncode != 0:
-        raise Failure(f"view: ffmpeg failed: {result.stderr.strip()}")
+        raise Failure(f"ffmpeg failed: {result.stderr.strip()}")
 
 
 class Intermediate:
@@ -70,7 +70,7 @@ class Intermediate:
             pass
         errors = self.process.stderr.read().decode(errors="replace").strip()
         if self.process.wait() != 0:
-            raise Failure(f"view: ffmpeg failed on the frames: {errors}")
+            raise Failure(f"ffmpeg failed on the frames: {errors}")
 
 
 def paced(fps: float) -> str:

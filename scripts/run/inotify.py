@@ -78,7 +78,7 @@ class Watcher:
             for fd in ready:
                 chunk = os.read(fd, 65536).decode(errors="replace")
                 if not chunk:
-                    raise Failure("view: inotifywait stopped watching the files")
+                    raise Failure("inotifywait stopped watching the files")
                 self.pending += chunk
                 *lines, self.pending = self.pending.split("\n")
                 paths.extend(Path(line) for line in lines if line)
@@ -97,7 +97,7 @@ def start(folders: list[Path], recursive: bool) -> subprocess.Popen:
         process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    stdin=subprocess.DEVNULL)
     except FileNotFoundError:
-        raise Failure("view: --watch needs inotifywait (package inotify-tools)") from None
+        raise Failure("--watch needs inotifywait (package inotify-tools)") from None
     # Changes count once the watches are set up, as inotifywait says on its error stream.
     assert process.stderr is not None
     said = ""
@@ -112,6 +112,6 @@ def start(folders: list[Path], recursive: bool) -> subprocess.Popen:
         said += chunk
     if "Watches established" not in said:
         stop(process)
-        raise Failure(f"view: inotifywait could not watch {', '.join(map(str, folders))}: "
+        raise Failure(f"inotifywait could not watch {', '.join(map(str, folders))}: "
                       f"{said.strip()}")
     return process

@@ -16,7 +16,6 @@ from .processes import stop
 from .xwindows import new_window, wait_for_window, xwininfo
 
 
-
 class Shown(Protocol):
     """Where good builds go. show() may raise a Failure, which leaves the last one shown."""
     last_good: str  # says what still shows the last good build
@@ -39,14 +38,15 @@ class InWindow:
     window is, at its size, before the old one is stopped."""
     last_good = "the window shows the last good build"
 
-    def __init__(self, env: dict[str, str], on_end: Callable[[subprocess.Popen], None]) -> None:
-        self.env = env
+    def __init__(self, display: str, env: dict[str, str],
+                 on_end: Callable[[subprocess.Popen], None]) -> None:
+        self.display, self.env = display, env
         self.program: subprocess.Popen | None = None
         self.window: str | None = None
         self.on_end = on_end  # told when a shown program ends by itself
 
     def show(self, target: Any) -> None:
-        display = self.env["DISPLAY"]
+        display = self.display
         command = [str(target.program), *target.args]
         geometry = None
         if self.program and self.program.poll() is None and self.window:
@@ -56,7 +56,8 @@ class InWindow:
         find = new_window(display)
         program = subprocess.Popen(command, env=self.env, stderr=target.stderr)
         try:
-            window = wait_for_window(program, find, target.window_wait, target.who, poll=0.05)
+            window = wait_for_window(program, find, target.window_wait, target.shown_as,
+                                     poll=0.05)
         except BaseException:
             stop(program)
             raise
@@ -123,9 +124,10 @@ class Loop:
             self.shown.show(self.build())
             self.good = True
         except Failure as failure:
-            if failure.message:
-                print(failure.message, file=sys.stderr)
-            self.shown.failed(failure.message or "")
+            told = failure.told("view")
+            if told:
+                print(told, file=sys.stderr)
+            self.shown.failed(told)
             if self.good:
                 print(f"view: {self.shown.last_good}; fix it and save again", file=sys.stderr)
             else:

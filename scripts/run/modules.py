@@ -24,13 +24,13 @@ def listed(build_dir: Path) -> list[Module]:
     try:
         text = path.read_text()
     except OSError:
-        raise Failure(f"view: no {path}: the build tree is not configured "
+        raise Failure(f"no {path}: the build tree is not configured "
                       f"(cmake -S . -B {build_dir})") from None
     modules = []
     for number, line in enumerate(text.splitlines(), 1):
         fields = line.split()
         if len(fields) != 2 or fields[1] not in KINDS:
-            raise Failure(f"view: {path}:{number}: not \"<name> library\" or "
+            raise Failure(f"{path}:{number}: not \"<name> library\" or "
                           f"\"<name> header-only\": {line!r}")
         modules.append(Module(fields[0], fields[1] == "library"))
     return modules

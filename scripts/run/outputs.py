@@ -19,7 +19,7 @@ VECTORS = {".svg": "SVG", ".pdf": "PDF", ".eps": "EPS"}
 
 def whole_number(option: str, text: str) -> int:
     if not re.fullmatch(r"[0-9]+", text) or int(text) == 0:
-        raise Failure(f"view: {option} takes a whole number above 0, not {text}", 2)
+        raise Failure(f"{option} takes a whole number above 0, not {text}", 2)
     return int(text)
 
 
@@ -29,7 +29,7 @@ def positive_number(option: str, text: str) -> float:
     except ValueError:
         value = 0.0
     if not value > 0 or value == float("inf"):
-        raise Failure(f"view: {option} takes a number above 0, not {text}", 2)
+        raise Failure(f"{option} takes a number above 0, not {text}", 2)
     return value
 
 
@@ -52,14 +52,14 @@ def checked_output(text: str, kinds: dict[str, str], force: bool) -> Path:
     out = Path(text)
     if out.suffix.lower() not in kinds:
         known = ", ".join(kinds)
-        raise Failure(f"view: {text}: unknown format {out.suffix or '(no extension)'}; "
+        raise Failure(f"{text}: unknown format {out.suffix or '(no extension)'}; "
                       f"known: {known}", 2)
     folder = out.parent if str(out.parent) else Path(".")
     if not folder.is_dir():
-        raise Failure(f"view: {text}: no folder {folder}", 2)
+        raise Failure(f"{text}: no folder {folder}", 2)
     if not os.access(folder, os.W_OK | os.X_OK):
-        raise Failure(f"view: {text}: cannot write in {folder}", 2)
+        raise Failure(f"{text}: cannot write in {folder}", 2)
     existing = png_frames(out) if out.suffix.lower() == ".png" else [out] if out.exists() else []
     if existing and not force:
-        raise Failure(f"view: {existing[0]} exists; --force overwrites it", 2)
+        raise Failure(f"{existing[0]} exists; --force overwrites it", 2)
     return out

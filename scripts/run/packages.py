@@ -1,19 +1,18 @@
-"""install LIST...: installs the packages of the named lists of scripts/packages that are missing,
-with apt-get (as root, or through sudo)."""
+"""The package lists of scripts/packages, and installing those of their packages that are
+missing with apt-get (as root, or through sudo)."""
 from __future__ import annotations
 
 import os
 import shutil
 import subprocess
-import sys
 from dataclasses import dataclass, field
 from pathlib import Path
 from typing import Callable, List, Sequence
 
 from .failure import Failure
+from .settings import ROOT
 
-LISTS_FILE = Path(__file__).resolve().parent.parent / "packages"
-USAGE = "usage: install LIST... (the lists of scripts/packages)"
+LISTS_FILE = ROOT / "scripts" / "packages"
 
 
 @dataclass
@@ -61,7 +60,7 @@ def wanted(lists: dict[str, PackageList], names: Sequence[str]) -> list[str]:
     """The packages of the named lists, each once, in order."""
     unknown = [name for name in names if name not in lists]
     if unknown:
-        raise Failure(f"install: no package list {', '.join(unknown)}; the lists are "
+        raise Failure(f"no package list {', '.join(unknown)}; the lists are "
                       f"{', '.join(lists)}", 2)
     packages: list[str] = []
     for name in names:
@@ -87,7 +86,7 @@ def as_root() -> list[str]:
         return []
     if shutil.which("sudo"):
         return ["sudo"]
-    raise Failure("install: not root and no sudo; cannot run apt-get")
+    raise Failure("not root and no sudo; cannot run apt-get")
 
 
 Run = Callable[[List[str]], int]
@@ -109,18 +108,10 @@ def install(packages: Sequence[str], what: str, run: Run = subprocess.call,
              "--no-install-recommends", *missing])
     still = [p for p in missing if p not in check(missing)]
     if still:
-        raise Failure(f"install: apt-get could not install {' '.join(still)}, of {what}")
+        raise Failure(f"apt-get could not install {' '.join(still)}, of {what}")
 
 
-def main(args: list[str]) -> int:
-    if args[:1] in (["-h"], ["--help"]):
-        print(__doc__)
-        return 0
-    if not args:
-        print(USAGE, file=sys.stderr)
-        return 2
-    lists = read_lists()
-    packages = wanted(lists, args)
-    install(packages, f"the list{'s' if len(args) > 1 else ''} {' and '.join(args)} of "
-                      f"scripts/packages")
-    return 0
+def install_lists(names: Sequence[str]) -> None:
+    """Installs what is missing of the named lists."""
+    install(wanted(read_lists(), names),
+            f"the list{'s' if len(names) > 1 else ''} {' and '.join(names)} of scripts/packages")

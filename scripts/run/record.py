@@ -1,46 +1,34 @@
-"""record [--frames N] [--fps F] [--force] OUT PROGRAM [ARGS...]
-
-Records PROGRAM, a GLUT program, on the display DISPLAY names or on a private virtual one:
-every frame it swaps, from the first on, exactly once and in order, until N frames (150 by
-default) are in OUT, whose extension picks the format (.gif, .mp4, .webm, or .png for
-NAME-0001.png and on). The frames are read from GL inside the program at each swap, by a
-library preloaded into it ($ORVANDEL_RECORDER_DIR, or build/record/). A recording plays at the
-program's own pace: each frame lasts the mean time between its swaps, less what recording
-cost it; --fps F sets a fixed rate. A program that ends, or draws no frame for VIEW_WAIT seconds
-(20), keeps the frames recorded so far, and the command says so and fails."""
+"""Recording a GLUT program's frames as it swaps them, into a GIF, a video or PNG files: the
+record entry, and view --record. The frames are read from GL inside the program by a library
+preloaded into it, and streamed to this process through a socket."""
 from __future__ import annotations
 
-import os
 import socket
 import struct
 import subprocess
-import sys
 import tempfile
-import time
 from dataclasses import dataclass, field, replace
 from pathlib import Path
 
 from . import encode
 from .failure import Failure
-from .outputs import RECORDINGS, checked_output, positive_number, whole_number
 from .processes import stop
 from .xserver import on_a_display
 
 DEFAULT_FRAMES = 150  # about 3 s of the viewer
 HEADER = struct.Struct("<4I2q")  # record/frame_stream.h
 MAGIC = 0x4656524F
-USAGE = "usage: record [--frames N] [--fps F] [--force] OUT PROGRAM [ARGS...]"
 
 
 @dataclass
 class Recording:
     out: Path
     command: list[str]
+    wait: float  # for each frame, before the program counts as stopped
+    library_dir: Path  # the recorder's
     frames: int = DEFAULT_FRAMES
     fps: float | None = None
-    wait: float = 20.0
-    who: str = ""  # what the messages begin with
-    library_dir: Path = Path("build/record")
+    who: str = ""  # what the messages call the program
 
 
 @dataclass
@@ -140,41 +128,13 @@ def record(recording: Recording, env: dict[str, str]) -> int:
         encode.make(intermediate.path, out, fps, scratch)
     kept = len(pace.swaps)
     if short:
-        print(f"{recording.who} {short} after {kept} of {recording.frames} frames; kept them in "
-              f"{out}", file=sys.stderr)
-        return 1
+        raise Failure(f"{recording.who} {short} after {kept} of {recording.frames} frames; kept "
+                      f"them in {out}")
     print(f"Recorded {kept} frames at {fps:.1f} a second into {out}")
     return 0
 
 
-def run(recording: Recording, env: dict[str, str], headless_args: list[str]) -> int:
-    return on_a_display(env, recording.command, headless_args,
+def run(recording: Recording, display: str | None, env: dict[str, str],
+        headless_args: list[str]) -> int:
+    return on_a_display(display, env, recording.command, headless_args,
                         lambda command, env: record(replace(recording, command=command), env))
-
-
-def main(args: list[str]) -> int:
-    if args[:1] in (["-h"], ["--help"]):
-        print(__doc__)
-        return 0
-    options: dict[str, str] = {}
-    force = False
-    while args and args[0].startswith("--"):
-        flag = args.pop(0)
-        if flag == "--force":
-            force = True
-        elif flag in ("--frames", "--fps") and args:
-            options[flag] = args.pop(0)
-        else:
-            print(f"record: unknown option {flag}\n{USAGE}", file=sys.stderr)
-            return 2
-    if len(args) < 2:
-        print(USAGE, file=sys.stderr)
-        return 2
-    env = dict(os.environ)
-    recording = Recording(
-        out=checked_output(args[0], RECORDINGS, force), command=args[1:],
-        frames=whole_number("--frames", options.get("--frames", str(DEFAULT_FRAMES))),
-        fps=positive_number("--fps", options["--fps"]) if "--fps" in options else None,
-        wait=float(env.get("VIEW_WAIT") or 20), who=f"record: {args[1]}",
-        library_dir=Path(env.get("ORVANDEL_RECORDER_DIR") or "build/record"))
-    return run(recording, env, [])

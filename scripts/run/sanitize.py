@@ -13,16 +13,14 @@ import time
 from pathlib import Path
 from typing import Iterable
 
-from .processes import shell_status
 from .sanitizer_report import summary
+from .settings import ROOT
 
-ROOT = Path(__file__).resolve().parents[2]
 SUPPRESSIONS = ROOT / "scripts" / "sanitize"
 FLAGS = "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 # Debug: no optimisation, so that every report names the line as it is written.
 SETTINGS = ("-DCMAKE_BUILD_TYPE=Debug", f"-DCMAKE_CXX_FLAGS={FLAGS}",
             f"-DCMAKE_EXE_LINKER_FLAGS={FLAGS}", f"-DCMAKE_SHARED_LINKER_FLAGS={FLAGS}")
-USAGE = "usage: sanitized --flags | COMMAND [ARGS...]"
 SETTLE_SECONDS = 0.2  # a report is whole once its writer has been quiet this long
 
 
@@ -103,14 +101,3 @@ class Reports:
         if line:
             print(line, file=sys.stderr, flush=True)
         return line is not None
-
-
-def main(args: list[str]) -> int:
-    if args[:1] in (["-h"], ["--help"]) or not args:
-        print(USAGE, file=sys.stdout if args else sys.stderr)
-        return 0 if args else 2
-    if args == ["--flags"]:
-        print(FLAGS)
-        return 0
-    return shell_status(subprocess.call(args, env=environment(dict(os.environ),
-                                                              keep_driver=False)))

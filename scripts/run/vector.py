@@ -1,36 +1,27 @@
-"""vector [--frame K] [--force] OUT PROGRAM [ARGS...]
-
-Saves frame K (1, the first, by default) of PROGRAM, a GLUT program, as vector graphics in OUT:
-.svg, .pdf or .eps. The frame is drawn through GL's feedback mode into gl2ps by a library
-preloaded into the program ($ORVANDEL_RECORDER_DIR, or build/record/), in the order it was
-drawn: what is drawn later covers what was drawn earlier, as in the window. On the display
-DISPLAY names, or on a private virtual one. A program that ends, or has not reached frame K
-within VIEW_WAIT seconds (20), writes nothing, and the command says so and fails."""
+"""One frame of a GLUT program as SVG, PDF or EPS, drawn through GL's feedback mode into gl2ps
+by a library preloaded into the program: the vector entry, and view --svg, --pdf and --eps."""
 from __future__ import annotations
 
 import os
 import subprocess
-import sys
 import tempfile
 from dataclasses import dataclass, replace
 from pathlib import Path
 
 from .failure import Failure
-from .outputs import VECTORS, checked_output, whole_number
+from .outputs import VECTORS
 from .processes import shell_status, stop
 from .xserver import on_a_display, read_line
-
-USAGE = "usage: vector [--frame K] [--force] OUT PROGRAM [ARGS...]"
 
 
 @dataclass
 class VectorFrame:
     out: Path
     command: list[str]
+    wait: float  # for frame K, before the program counts as stopped
+    library_dir: Path  # the recorder's
     frame: int = 1
-    wait: float = 20.0
-    who: str = ""
-    library_dir: Path = Path("build/record")
+    who: str = ""  # what the messages call the program
 
 
 def save(request: VectorFrame, env: dict[str, str]) -> int:
@@ -70,32 +61,7 @@ def save(request: VectorFrame, env: dict[str, str]) -> int:
     return 0
 
 
-def run(request: VectorFrame, env: dict[str, str], headless_args: list[str]) -> int:
-    return on_a_display(env, request.command, headless_args,
+def run(request: VectorFrame, display: str | None, env: dict[str, str],
+        headless_args: list[str]) -> int:
+    return on_a_display(display, env, request.command, headless_args,
                         lambda command, env: save(replace(request, command=command), env))
-
-
-def main(args: list[str]) -> int:
-    if args[:1] in (["-h"], ["--help"]):
-        print(__doc__)
-        return 0
-    frame = "1"
-    force = False
-    while args and args[0].startswith("--"):
-        flag = args.pop(0)
-        if flag == "--force":
-            force = True
-        elif flag == "--frame" and args:
-            frame = args.pop(0)
-        else:
-            print(f"vector: unknown option {flag}\n{USAGE}", file=sys.stderr)
-            return 2
-    if len(args) < 2:
-        print(USAGE, file=sys.stderr)
-        return 2
-    env = dict(os.environ)
-    request = VectorFrame(out=checked_output(args[0], VECTORS, force), command=args[1:],
-                          frame=whole_number("--frame", frame),
-                          wait=float(env.get("VIEW_WAIT") or 20), who=f"vector: {args[1]}",
-                          library_dir=Path(env.get("ORVANDEL_RECORDER_DIR") or "build/record"))
-    return run(request, env, [])

@@ -1,16 +1,21 @@
 """The view command's arguments: its options, then a drawing file and the drawing's own
 arguments, or with no file the viewer's.
 
-Options are rows of OPTIONS, read into ViewRequest.options under their names; a coming option
-(a recording, an SVG of a frame, a web page, watching the file, sanitizers) is a row here and a
-mode in view.py, whichever drawing it comes with."""
+Options are rows of OPTIONS, from which the parser and its help are made, read into
+ViewRequest.options under their names; a coming option is a row here (with what it needs or
+excludes below) and what it does in view.py's MODES or shows.py's SHOWS, whichever drawing it
+comes with."""
 from __future__ import annotations
 
-import os
-from dataclasses import dataclass, field
+import argparse
+from dataclasses import dataclass
 from pathlib import Path
 
+from .arguments import Parser
+from .capture import CAPTURES, VECTOR_OPTIONS
 from .failure import Failure
+from .request import ViewRequest
+from .settings import Settings
 
 DRAWING_SUFFIXES = (".cpp", ".cc", ".cxx")
 USAGE = "usage: view [OPTIONS] [DRAWING.cpp [ARGS...]]"
@@ -50,13 +55,18 @@ OPTIONS = (
 # Options that make sense only with another, and pairs that cannot go together, each with why.
 NEEDS = {"port": ("web", "--port sets the port of --web's server")}
 EXCLUDES = {("sanitize", "web"): "the sanitizers run on the desktop, not in the browser"}
+# The captures go one at a time, never in the live loop or under the sanitizers; the options
+# that belong to them cannot stand without one.
+NOT_WITH_A_CAPTURE = ("watch", "web", "sanitize")
+BELONGS = {"frames": ("record",), "fps": ("record",), "frame": VECTOR_OPTIONS,
+           "force": CAPTURES}
 
 # GLUT's own options, which glutInit takes out of the command line: they start the viewer's or
 # the drawing's arguments, as they always have, rather than count as unknown options of view's.
-GLUT_OPTIONS = ("-display", "-geometry", "-direct", "-indirect", "-iconic", "-gldebug", "-sync")
+GLUT_OPTIONS = ("-geometry", "-display", "-direct", "-indirect", "-iconic", "-gldebug", "-sync")
 
-DESCRIPTION = f"""{USAGE}
-
+DEFAULTS = Settings()
+DESCRIPTION = f"""\
 With no DRAWING, builds the project and starts the viewer with ARGS. With no display, runs it on
 a virtual X display for a few seconds and saves a screenshot of its window to $SCREENSHOT, or
 build/orvandel.png.
@@ -66,7 +76,7 @@ builds that one file against every library of the project and GLUT, GLU and GL, 
 build/one-file/<name>/ (again only when it or the library changed), and runs it with ARGS: all
 that follows the file goes to the drawing. With no display it runs on a virtual X display (GLUT's
 -geometry +0+0 ahead of ARGS) and its window is saved to $SCREENSHOT, or build/<name>.png. A
-drawing that opens no window within $VIEW_WAIT seconds (20) is stopped with a message.
+drawing that opens no window within $VIEW_WAIT seconds ({DEFAULTS.view_wait:g}) is stopped with a message.
 
 Options come before DRAWING; "--" ends them, for viewer arguments that begin with "-". GLUT's
 own options (-geometry WxH+X+Y, -display, -iconic, -direct, -indirect, -gldebug, -sync) end
@@ -75,40 +85,66 @@ them too and go to the viewer.
 --watch builds and shows again on every save: the window is replaced in its place, or without
 a display the PNG rewritten; a failed build prints the compiler's messages and the last good
 build stays. --web serves the page on 127.0.0.1 (--watch reloads it after each good build).
---sanitize ends each sanitizer report with the line of your file to look at.
+--sanitize ends each sanitizer report with the line of your file to look at."""
 
-{{options}}
+EPILOG = f"""\
 --record and --svg, --pdf, --eps run the program on the display, or without one on a virtual
 display, and take its frames from GL at each swap: the recording holds every frame from the
 first on, exactly once, and plays at the program's own pace; a vector frame keeps the drawing
 order. A program that ends or stops drawing keeps what was recorded, and the command fails.
 
-Environment: BUILD_DIR (build/), SCREENSHOT, VIEW_WAIT; SCREENSHOT_DELAY (0.8 s) is how long a
+Environment: BUILD_DIR (build/), SCREENSHOT, VIEW_WAIT; SCREENSHOT_DELAY ({DEFAULTS.screenshot_delay:g} s) is how long a
 window draws before its screenshot."""
 
 
-@dataclass
-class ViewRequest:
-    drawing: str | None = None  # as given, which messages name it by
-    args: list[str] = field(default_factory=list)
-    options: dict[str, str | bool] = field(default_factory=dict)
+def parser() -> Parser:
+    """view's parser, made from OPTIONS."""
+    made = Parser("view", usage=USAGE.removeprefix("usage: "), description=DESCRIPTION,
+                  epilog=EPILOG, add_help=False)
+    for option in OPTIONS:
+        flags = [f for f in (option.short, option.name) if f]
+        if option.name == "--help":
+            made.add_argument(*flags, action="help", help=option.help)
+        elif option.metavar:
+            made.add_argument(*flags, metavar=option.metavar, help=option.help,
+                              default=argparse.SUPPRESS)
+        else:
+            made.add_argument(*flags, action="store_true", help=option.help,
+                              default=argparse.SUPPRESS)
+    return made
 
 
 def help_text() -> str:
-    rows = []
-    for option in OPTIONS:
-        flags = ", ".join(f for f in (option.short, option.name) if f)
-        if option.metavar:
-            flags += f" {option.metavar}"
-        rows.append(f"  {flags:<22} {option.help}\n")
-    return DESCRIPTION.replace("{options}", "Options:\n" + "".join(rows))
+    return parser().format_help()
 
 
-def find_option(arg: str) -> Option:
-    for option in OPTIONS:
-        if arg in (option.name, option.short):
-            return option
-    raise Failure(f"view: unknown option {arg}\n{USAGE}", 2)
+def find_option(arg: str) -> Option | None:
+    name = arg.partition("=")[0] if arg.startswith("--") else arg
+    return next((option for option in OPTIONS if name in (option.name, option.short)), None)
+
+
+def split(argv: list[str], made: Parser) -> tuple[list[str], list[str]]:
+    """view's options, and what follows them: the first argument that is not an option (the
+    drawing's file, or the viewer's first argument), a GLUT option, or what follows "--"."""
+    at = 0
+    while at < len(argv):
+        arg = argv[at]
+        if arg == "--":
+            return argv[:at], argv[at + 1:]
+        if not arg.startswith("-") or arg == "-" or arg in GLUT_OPTIONS:
+            break
+        option = find_option(arg)
+        at += 1
+        if option is None:
+            continue  # the parser names it
+        equals = "=" in arg
+        if equals and not option.metavar:
+            made.error(f"{option.name} takes no value")
+        if option.metavar and not equals:
+            if at == len(argv):
+                made.error(f"{option.name} needs {option.metavar}")
+            at += 1
+    return argv[:at], argv[at:]
 
 
 def is_drawing(arg: str) -> bool:
@@ -117,56 +153,34 @@ def is_drawing(arg: str) -> bool:
 
 def parse(argv: list[str]) -> ViewRequest:
     """The request; a Failure with status 2 for a mistake in the options or a drawing file that
-    is not there."""
-    request = ViewRequest()
-    rest = list(argv)
-    while rest and rest[0].startswith("-") and rest[0] != "-" and rest[0] not in GLUT_OPTIONS:
-        arg = rest.pop(0)
-        if arg == "--":
-            break
-        name, equals, value = arg.partition("=")
-        option = find_option(name if name.startswith("--") else arg)
-        key = option.name[2:]
-        if not option.metavar:
-            if equals:
-                raise Failure(f"view: {option.name} takes no value\n{USAGE}", 2)
-            request.options[key] = True
-        elif equals:
-            request.options[key] = value
-        elif rest:
-            request.options[key] = rest.pop(0)
-        else:
-            raise Failure(f"view: {option.name} needs {option.metavar}\n{USAGE}", 2)
+    is not there. --help prints the help and exits."""
+    made = parser()
+    ours, rest = split(list(argv), made)
+    request = ViewRequest(options=vars(made.parse(ours)))
     if rest and is_drawing(rest[0]):
         request.drawing = rest.pop(0)
-        if not request.options.get("help") and not Path(request.drawing).is_file():
-            raise Failure(f"view: {request.drawing}: no such file", 2)
+        if not Path(request.drawing).is_file():
+            raise Failure(f"{request.drawing}: no such file", 2)
     request.args = rest
-    if not request.options.get("help"):
-        check_combination(request)
+    check_combination(request, made)
     return request
 
 
-def check_combination(request: ViewRequest) -> None:
+def check_combination(request: ViewRequest, made: Parser) -> None:
     given = request.options
     for name, (needed, why) in NEEDS.items():
         if name in given and needed not in given:
-            raise Failure(f"view: --{name} needs --{needed}: {why}\n{USAGE}", 2)
+            made.error(f"--{name} needs --{needed}: {why}")
     for (first, second), why in EXCLUDES.items():
         if first in given and second in given:
-            raise Failure(f"view: --{first} and --{second} do not go together: {why}\n{USAGE}", 2)
+            made.error(f"--{first} and --{second} do not go together: {why}")
     if "port" in given:
-        port(request)
-
-
-def port(request: ViewRequest, default: int = 8000) -> int:
-    value = request.options.get("port", str(default))
-    if not isinstance(value, str) or not value.isdigit() or int(value) > 65535:
-        raise Failure(f"view: --port {value}: not a port number (0 to 65535)\n{USAGE}", 2)
-    return int(value)
-
-
-def drawing_source(drawing: str) -> Path:
-    """The drawing by absolute path, so that the compiler's messages name the file wherever it is
-    built."""
-    return Path(os.path.abspath(drawing))
+        value = str(given["port"])
+        if not value.isdigit() or int(value) > 65535:
+            made.error(f"--port {value}: not a port number (0 to 65535)")
+    for name, owners in BELONGS.items():
+        if name in given and not any(owner in given for owner in owners):
+            made.error(f"--{name} goes with {' or '.join(f'--{o}' for o in owners)}")
+    asked = [name for name in CAPTURES if name in given]
+    for other in asked[1:] + [name for name in NOT_WITH_A_CAPTURE if name in given and asked]:
+        made.error(f"--{asked[0]} and --{other} cannot go together; one at a time")

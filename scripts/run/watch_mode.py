@@ -6,12 +6,13 @@ from __future__ import annotations
 import sys
 from pathlib import Path
 
-from . import build, depends, modules, sanitize, view
+from . import build, depends, sanitize, targets
+from .failure import Failure
 from .live import AsPicture, InWindow, Loop, Shown
-from .screenshot import seconds
-from .view_args import ViewRequest, drawing_source
-
-SOURCE_SUFFIXES = (".cpp", ".h", ".inc", ".txt", ".cmake")
+from .request import ViewRequest
+from .settings import ROOT, Env, Settings
+from .shows import headless, picture
+from .targets import Target, drawing_source
 
 
 class DrawingFiles:
@@ -24,31 +25,13 @@ class DrawingFiles:
 
     def refresh(self) -> None:
         self.files = depends.user_files(build.drawing_depfile(self.build_dir, self.source),
-                                        self.source, view.ROOT, self.build_dir)
+                                        self.source, ROOT, self.build_dir)
 
     def folders(self) -> tuple[set[Path], set[Path]]:
         return {path.parent for path in self.files}, set()
 
     def wanted(self, path: Path) -> bool:
         return path in self.files
-
-
-def project_folders(build_dir: Path) -> tuple[set[Path], set[Path]]:
-    """What of the project's own makes the viewer: the top-level CMakeLists.txt, and with all
-    below them the library's and the viewer's folders and cmake/. Until build_dir is first
-    configured it lists no modules: the viewer's folders alone, until the loop watches anew
-    after that build."""
-    if (build_dir / modules.MODULES_FILE).is_file():
-        folders = depends.project_folders(build_dir)
-    else:
-        folders = list(depends.VIEWER_FOLDERS)
-    return {view.ROOT}, {view.ROOT / folder for folder in (*folders, "cmake")}
-
-
-def project_source(path: Path) -> bool:
-    if path.parent == view.ROOT:
-        return path.name == "CMakeLists.txt"
-    return path.suffix in SOURCE_SUFFIXES
 
 
 class Sanitized:
@@ -66,7 +49,7 @@ class Sanitized:
     def tell(self) -> None:
         self.reports.tell(self.user_files.files if self.user_files else None)
 
-    def show(self, target: view.Target) -> None:
+    def show(self, target: Target) -> None:
         target.stderr = self.reports.fd
         try:
             self.shown.show(target)
@@ -85,51 +68,50 @@ class Sanitized:
         self.tell()
 
 
-def run(request: ViewRequest, build_dir: Path, env: dict[str, str]) -> int:
+def run(request: ViewRequest, settings: Settings, env: Env) -> int:
     if not request.options.get("sanitize"):
-        return loop(request, build_dir, env, env, None)
+        return loop(request, settings, env, None)
     with sanitize.Reports() as reports:
-        return loop(request, build_dir, env, sanitize.environment(env), reports)
+        return loop(request, settings, sanitize.environment(env), reports)
 
 
-def loop(request: ViewRequest, build_dir: Path, env: dict[str, str], run_env: dict[str, str],
+def loop(request: ViewRequest, settings: Settings, run_env: Env,
          reports: sanitize.Reports | None) -> int:
-    wait = seconds(env, "VIEW_WAIT", 20)
+    build_dir = targets.build_folder(request, settings)
     files = DrawingFiles(drawing_source(request.drawing), build_dir) if request.drawing else None
 
-    def built() -> view.Target:
+    def built() -> Target:
         try:
             if files:
-                target = view.drawing(request, build_dir, env, again=files.built)
+                target = targets.drawing(request, build_dir, settings, again=files.built)
                 files.built = True
             else:
-                target = view.viewer(request, build_dir, env)
+                target = targets.viewer(request, build_dir)
         finally:
             if files:
                 files.refresh()  # a failed compile may still have read new headers
         if target.window_wait is None:
-            target.window_wait, target.who = wait, "view: the viewer"
+            target.window_wait = settings.view_wait
         return target
 
     shown: Shown
-    if env.get("DISPLAY"):
-        shown = InWindow(run_env, ended)
+    if settings.display:
+        shown = InWindow(settings.display, run_env, ended)
     else:
-        shown = AsPicture(lambda target: picture(target, run_env))
+        shown = AsPicture(lambda target: saved(target, settings, run_env))
     if reports:
         shown = Sanitized(shown, reports, files)
-    folders = files.folders if files else (lambda: project_folders(build_dir))
-    wanted = files.wanted if files else project_source
+    folders = files.folders if files else (lambda: depends.project_folders(build_dir))
+    wanted = files.wanted if files else depends.project_source
     sources = (lambda: files.files) if files else set
     return Loop(built, folders, wanted, shown, sources).run()
 
 
-def picture(target: view.Target, env: dict[str, str]) -> str:
-    status = view.headless(target, env)
+def saved(target: Target, settings: Settings, env: Env) -> str:
+    status = headless(target, settings, env)
     if status != 0:
-        raise view.Failure(f"view: the picture of {target.shown_as} was not saved "
-                           f"(import: status {status})")
-    return env.get("SCREENSHOT") or str(target.picture)
+        raise Failure(f"the picture of {target.shown_as} was not saved (import: status {status})")
+    return picture(target, settings)
 
 
 def ended(program: object) -> None:

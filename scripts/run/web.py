@@ -14,15 +14,11 @@ VIEWER_PAGE = "orvandel"
 DRAWING_TARGET = "drawing_page"  # the CMakeLists.txt target of ORVANDEL_DRAWING
 
 
-def web_dir(root: Path, env: dict[str, str]) -> Path:
-    return Path(env.get("WEB_BUILD_DIR") or root / "build-web")
-
-
 def check_tools() -> None:
     missing = [f"{tool} (package emscripten)" for tool in ("emcmake", "em++")
                if not shutil.which(tool)]
     if missing:
-        raise Failure(f"view: --web needs {', '.join(missing)}")
+        raise Failure(f"--web needs {', '.join(missing)}")
 
 
 class PageBuild:
@@ -43,7 +39,7 @@ class PageBuild:
             "-DCMAKE_BUILD_TYPE=Release", f"-DORVANDEL_DRAWING={drawing}",
             f"-DORVANDEL_WEB_LIVE={'ON' if self.live else 'OFF'}"])
         if status != 0:
-            raise Failure(log + "view: the web build could not be configured")
+            raise Failure("the web build could not be configured", output=log)
         self.configured = True
 
     def __call__(self) -> str:
@@ -56,7 +52,7 @@ class PageBuild:
                                     "--target", target])
         messages = build.compiler_output(log)
         if status != 0:
-            raise Failure(f"{messages}view: {self.shown_as} did not build for the web")
+            raise Failure(f"{self.shown_as} did not build for the web", output=messages)
         sys.stderr.write(messages)
         return self.page
 

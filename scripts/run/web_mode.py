@@ -6,11 +6,13 @@ from __future__ import annotations
 import threading
 from pathlib import Path
 
-from . import depends, view, web
+from . import depends, web
 from .live import Loop
-from .view_args import ViewRequest, drawing_source, port
-from .watch_mode import project_folders, project_source
+from .request import ViewRequest
+from .settings import ROOT, Env, Settings
+from .targets import drawing_source
 from .web_server import Builds, PageServer
+
 
 class InPage:
     """The pages are told of each build through the server."""
@@ -31,20 +33,21 @@ class InPage:
     def close(self) -> None:
         pass
 
-def run(request: ViewRequest, env: dict[str, str]) -> int:
+
+def run(request: ViewRequest, settings: Settings, env: Env) -> int:
     web.check_tools()
-    folder = web.web_dir(view.ROOT, env)
+    folder = settings.web_build_dir
     source = drawing_source(request.drawing) if request.drawing else None
     live = bool(request.options.get("watch"))
     shown_as = request.drawing or "the viewer"
-    page_build = web.PageBuild(view.ROOT, folder, source, shown_as, live)
+    page_build = web.PageBuild(ROOT, folder, source, shown_as, live)
     builds = Builds() if live else None
     if live:
         loop = Loop(page_build, lambda: watched(page_build, source, folder),
                     lambda path: wanted(page_build, source, folder, path), InPage(builds))
     else:
         page_build()
-    with PageServer(folder, port(request), builds) as server:
+    with PageServer(folder, request.port, builds) as server:
         def address() -> None:
             print(f"view: serving {folder} at {server.address}/{page_build.page}"
                   + ("; it reloads after each good build" if live else "") + " (Ctrl-C stops)",
@@ -58,16 +61,19 @@ def run(request: ViewRequest, env: dict[str, str]) -> int:
         threading.Event().wait()
     return 0
 
+
 def user_files(page_build: web.PageBuild, source: Path, folder: Path) -> set[Path]:
-    return depends.user_files(page_build.depfile(), source, view.ROOT, folder)
+    return depends.user_files(page_build.depfile(), source, ROOT, folder)
+
 
 def watched(page_build: web.PageBuild, source: Path | None,
             folder: Path) -> tuple[set[Path], set[Path]]:
     if source is None:
-        return project_folders(folder)
+        return depends.project_folders(folder)
     return {path.parent for path in user_files(page_build, source, folder)}, set()
+
 
 def wanted(page_build: web.PageBuild, source: Path | None, folder: Path, path: Path) -> bool:
     if source is None:
-        return project_source(path)
+        return depends.project_source(path)
     return path in user_files(page_build, source, folder)

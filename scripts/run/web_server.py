@@ -139,9 +139,9 @@ class PageServer:
             self.httpd = ThreadingHTTPServer(("127.0.0.1", port), handler(root, builds))
         except OSError as error:
             if error.errno == errno.EADDRINUSE:
-                raise Failure(f"view: port {port} on 127.0.0.1 is in use; pick another with "
+                raise Failure(f"port {port} on 127.0.0.1 is in use; pick another with "
                               "--port P, or --port 0 for a free one") from None
-            raise Failure(f"view: cannot serve on 127.0.0.1:{port}: {error.strerror}") from None
+            raise Failure(f"cannot serve on 127.0.0.1:{port}: {error.strerror}") from None
         self.httpd.daemon_threads = True
         self.builds = builds
         self.address = f"http://127.0.0.1:{self.httpd.server_address[1]}"

@@ -66,11 +66,11 @@ class PrivateDisplay:
         return env
 
 
-def on_a_display(env: dict[str, str], command: list[str], headless_args: list[str],
-                 act: Callable[[list[str], dict[str, str]], int]) -> int:
-    """act(command, env) on the display that DISPLAY names, or else on a private one, with
+def on_a_display(display: str | None, env: dict[str, str], command: list[str],
+                 headless_args: list[str], act: Callable[[list[str], dict[str, str]], int]) -> int:
+    """act(command, env) on the display given (DISPLAY's), or else on a private one, with
     headless_args ahead of the program's own arguments."""
-    if env.get("DISPLAY"):
+    if display:
         return act(command, env)
     with PrivateDisplay() as display:
         return act([command[0], *headless_args, *command[1:]], display.env(env))

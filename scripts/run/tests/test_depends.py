@@ -5,10 +5,9 @@ from pathlib import Path
 
 import pytest
 
-from run.depends import user_files
+from run.depends import project_folders, user_files
 from run.failure import Failure
 from run.modules import MODULES_FILE, Module, listed
-from run.watch_mode import project_folders
 
 ROOT = Path(__file__).resolve().parents[3]
 

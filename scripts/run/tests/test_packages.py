@@ -54,7 +54,7 @@ def test_wanted_joins_lists_in_order_and_names_unknown_ones():
     with pytest.raises(Failure) as caught:
         wanted(lists, ["run", "gui", "web"])
     assert caught.value.status == 2
-    assert caught.value.message.startswith("install: no package list gui, web;")
+    assert caught.value.message.startswith("no package list gui, web;")
 
 
 @pytest.fixture(autouse=True)
@@ -110,7 +110,7 @@ def test_packages_that_do_not_install_fail_by_name():
     apt = Apt(installed=["g++"], broken=["wine64"])
     with pytest.raises(Failure) as caught:
         install(apt, ["g++", "wine64", "make"])
-    assert caught.value.message == "install: apt-get could not install wine64, of the list run"
+    assert caught.value.message == "apt-get could not install wine64, of the list run"
     assert "make" in apt.present
 
 

@@ -39,19 +39,26 @@ def test_drawing_and_arguments(drawing, argv, drawing_given, args):
 
 
 @pytest.mark.parametrize("argv", [["--help"], ["-h"], ["--help", "missing.cpp", "x"]])
-def test_help_wins_over_the_rest(drawing, argv):
-    assert parse(argv).options == {"help": True}
+def test_help_wins_over_the_rest(drawing, argv, capsys):
+    with pytest.raises(SystemExit) as caught:
+        parse(argv)
+    assert caught.value.code in (0, None)
+    told = capsys.readouterr()
+    assert told.out.startswith(view_args.USAGE) and told.err == ""
+    # The help is made from OPTIONS, each row's text beside its flags.
+    for option in view_args.OPTIONS:
+        assert option.help[:40] in " ".join(told.out.split())
 
 
 @pytest.mark.parametrize("argv, message", [
-    (["--bogus"], "view: unknown option --bogus"),
-    (["--bogus", "my.cpp"], "view: unknown option --bogus"),
-    (["-x", "my.cpp"], "view: unknown option -x"),
-    (["--bogus=3"], "view: unknown option --bogus"),
-    (["--hel"], "view: unknown option --hel"),  # no abbreviations
-    (["--help=yes"], "view: --help takes no value"),
-    (["missing.cpp"], "view: missing.cpp: no such file"),
-    (["sub/missing.cc", "x"], "view: sub/missing.cc: no such file"),
+    (["--bogus"], "unknown option --bogus"),
+    (["--bogus", "my.cpp"], "unknown option --bogus"),
+    (["-x", "my.cpp"], "unknown option -x"),
+    (["--bogus=3"], "unknown option --bogus"),
+    (["--hel"], "unknown option --hel"),  # no abbreviations
+    (["--help=yes"], "--help takes no value"),
+    (["missing.cpp"], "missing.cpp: no such file"),
+    (["sub/missing.cc", "x"], "sub/missing.cc: no such file"),
 ])
 def test_mistakes_exit_2_with_one_message(drawing, argv, message):
     with pytest.raises(Failure) as caught:

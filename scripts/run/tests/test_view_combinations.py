@@ -25,13 +25,13 @@ def test_options_that_go_together(drawing, argv, options):
 
 
 @pytest.mark.parametrize("argv, message", [
-    (["--port", "8000", "my.cpp"], "view: --port needs --web"),
-    (["--watch", "--port", "0"], "view: --port needs --web"),
-    (["--sanitize", "--web", "my.cpp"], "view: --sanitize and --web do not go together"),
-    (["--web", "--port", "http", "my.cpp"], "view: --port http: not a port number"),
-    (["--web", "--port", "70000"], "view: --port 70000: not a port number"),
-    (["--web", "--port"], "view: --port needs P"),
-    (["--watch=yes", "my.cpp"], "view: --watch takes no value"),
+    (["--port", "8000", "my.cpp"], "--port needs --web"),
+    (["--watch", "--port", "0"], "--port needs --web"),
+    (["--sanitize", "--web", "my.cpp"], "--sanitize and --web do not go together"),
+    (["--web", "--port", "http", "my.cpp"], "--port http: not a port number"),
+    (["--web", "--port", "70000"], "--port 70000: not a port number"),
+    (["--web", "--port"], "--port needs P"),
+    (["--watch=yes", "my.cpp"], "--watch takes no value"),
 ])
 def test_combinations_refused_with_one_message(drawing, argv, message):
     with pytest.raises(Failure) as caught:
@@ -43,5 +43,5 @@ def test_combinations_refused_with_one_message(drawing, argv, message):
 
 
 def test_the_port_is_8000_unless_given(drawing):
-    assert view_args.port(parse(["--web", "my.cpp"])) == 8000
-    assert view_args.port(parse(["--web", "--port", "0", "my.cpp"])) == 0
+    assert parse(["--web", "my.cpp"]).port == 8000
+    assert parse(["--web", "--port", "0", "my.cpp"]).port == 0

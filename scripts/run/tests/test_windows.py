@@ -10,7 +10,9 @@ from pathlib import Path
 import pytest
 
 from conftest import SCRIPTS, needs_x
-from run import view, xwindows
+from run import shows, xwindows
+from run.settings import Settings
+from run.targets import Target
 from run.failure import Failure
 from run.processes import stop
 
@@ -80,20 +82,20 @@ def test_on_a_shared_display_only_a_new_window_counts(display):
 
 
 def drawing_target(command, wait):
-    return view.Target(program=Path(command[0]), args=command[1:], shown_as="d.cpp",
-                       picture=Path("unused.png"), screenshot_env={}, window_wait=wait,
-                       who="view: d.cpp")
+    return Target(program=Path(command[0]), args=command[1:], shown_as="d.cpp",
+                  picture=Path("unused.png"), window_wait=wait)
 
 
 def test_a_drawing_on_the_display_runs_to_its_end_once_its_window_showed(display):
+    on = Settings(display=display.name)
     xmessage = drawing_target(["/usr/bin/xmessage", "-timeout", "1", "bye"], 10)
-    assert view.on_display(xmessage, display.env()) == 0
+    assert shows.on_display(xmessage, on, display.env()) == 0
     early = drawing_target(["/bin/sh", "-c", "exit 4"], 10)
-    with pytest.raises(Failure, match=r"^view: d.cpp ended \(status 4\) without opening a window$"):
-        view.on_display(early, display.env())
+    with pytest.raises(Failure, match=r"^d.cpp ended \(status 4\) without opening a window$"):
+        shows.on_display(early, on, display.env())
     idle = drawing_target(["/bin/sleep", "31.5"], 0.5)
-    with pytest.raises(Failure, match=r"^view: d.cpp opened no window within 0.5 s; stopped it$"):
-        view.on_display(idle, display.env())
+    with pytest.raises(Failure, match=r"^d.cpp opened no window within 0.5 s; stopped it$"):
+        shows.on_display(idle, on, display.env())
     assert not running("31.5")
 
 
@@ -114,8 +116,8 @@ def test_screenshot_of_a_window(tmp_path):
 
 @pytest.mark.parametrize("command, env, message", [
     (["true"], {}, "screenshot: true ended (status 0) without opening a window"),
-    (["sleep", "32.5"], {"SCREENSHOT_WAIT": "1", "SCREENSHOT_NAME": "view: idle.cpp"},
-     "view: idle.cpp opened no window within 1 s; stopped it"),
+    (["sleep", "32.5"], {"SCREENSHOT_WAIT": "1", "SCREENSHOT_NAME": "idle.cpp"},
+     "screenshot: idle.cpp opened no window within 1 s; stopped it"),
     (["xmessage", "-timeout", "1", "gone"], {"SCREENSHOT_DELAY": "3"},
      "screenshot: xmessage ended before its window was taken"),
     (["no-such-program-orvandel"], {},
@@ -132,7 +134,9 @@ def test_screenshot_without_a_window_says_so_once(tmp_path, command, env, messag
 
 def test_screenshot_usage():
     taken = run_program("screenshot", "only.png")
-    assert (taken.returncode, taken.stderr) == (2, "usage: screenshot OUT.png PROGRAM [ARGS...]\n")
+    assert (taken.returncode, taken.stderr.splitlines()) == (
+        2, ["screenshot: the following arguments are required: PROGRAM",
+            "usage: screenshot OUT.png PROGRAM [ARGS...]"])
 
 
 def test_on_xvfb_runs_on_a_display_of_its_own_and_gives_the_status():

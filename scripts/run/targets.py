@@ -1,0 +1,73 @@
+"""What view builds and shows: the viewer or one drawing file, built in the build folder, as a
+Target that a way of showing it (shows.py) or a capture takes."""
+from __future__ import annotations
+
+import os
+from dataclasses import dataclass, field
+from pathlib import Path
+
+from . import build, sanitize
+from .request import ViewRequest
+from .settings import ROOT, Settings
+
+VIEWER_TITLE = "Orvandel - Computer Science"
+
+
+@dataclass
+class Target:
+    """A built program and how it is shown."""
+    program: Path
+    args: list[str]
+    shown_as: str  # what the messages call it, and the line that says where the picture went
+    picture: Path  # where the screenshot goes unless SCREENSHOT says
+    title: str | None = None  # the title of its window, which its screenshot takes
+    headless_args: list[str] = field(default_factory=list)  # ahead of args on a virtual display
+    window_wait: float | None = None  # on a display: wait for its window, or exec it as it is
+    stderr: int | None = None  # where the program's errors go, if not to ours (--sanitize's)
+
+
+def cmake_settings(request: ViewRequest) -> tuple[str, ...]:
+    """The build's cmake settings: the sanitizers' with --sanitize."""
+    return sanitize.SETTINGS if request.options.get("sanitize") else ()
+
+
+def build_folder(request: ViewRequest, settings: Settings) -> Path:
+    """build/ or $BUILD_DIR; with --sanitize a folder of its own beside it."""
+    build_dir = settings.build_dir
+    return Path(f"{build_dir}-sanitize") if request.options.get("sanitize") else build_dir
+
+
+def drawing_source(drawing: str) -> Path:
+    """The drawing by absolute path, so that the compiler's messages name the file wherever it is
+    built."""
+    return Path(os.path.abspath(drawing))
+
+
+def viewer(request: ViewRequest, build_dir: Path) -> Target:
+    return Target(program=build.viewer(ROOT, build_dir, cmake_settings(request)),
+                  args=request.args, shown_as="the viewer", picture=build_dir / "orvandel.png",
+                  title=VIEWER_TITLE)
+
+
+def drawing(request: ViewRequest, build_dir: Path, settings: Settings,
+            again: bool = False) -> Target:
+    """The drawing's target; again, for a rebuild after a save of the drawing or its headers,
+    builds the drawing alone."""
+    assert request.drawing is not None
+    if not again:
+        build.library(ROOT, build_dir, cmake_settings(request))
+    program = build.drawing(ROOT, build_dir, drawing_source(request.drawing), request.drawing,
+                            cmake_settings(request), quick=again)
+    return Target(program=program, args=request.args, shown_as=request.drawing,
+                  picture=build_dir / f"{program.name}.png",
+                  # GLUT puts a window that the program does not place at (-1, -1), one pixel off
+                  # the screen, where no window manager moves it: -geometry +0+0 (GLUT's own
+                  # option) puts it on the screen.
+                  headless_args=["-geometry", "+0+0"], window_wait=settings.view_wait)
+
+
+def target(request: ViewRequest, build_dir: Path, settings: Settings) -> Target:
+    """The drawing's target, or the viewer's without one."""
+    if request.drawing:
+        return drawing(request, build_dir, settings)
+    return viewer(request, build_dir)
