@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <cstddef>
 
 namespace {
@@ -13,7 +14,7 @@ constexpr png_uint_32 largestSide = 1 << 14;
 // What libpng says of a file it cannot read, where it says it unclearly.
 std::string reason(const png_image& png)
 {
-    const std::string message = png.message;
+    std::string message = png.message;
     // Its reader's word for a file that ends early, empty or cut short.
     if (message == "Read Error") return "the file ends before its picture does";
     return message;
@@ -23,8 +24,10 @@ unsigned char toCode(float v)
 {
     if (!(v > 0)) return 0;
     if (v >= 1) return 255;
-    return static_cast<unsigned char>(v * 255 + 0.5f);
+    return static_cast<unsigned char>(std::lround(v * 255));
 }
+
+float fromCode(unsigned char c) { return static_cast<float>(c) / 255; }
 
 }  // namespace
 
@@ -82,7 +85,7 @@ PixelImage readPngPixels(const std::string& path, std::string& error)
     image.pixels.reserve(png.bytes.size() / static_cast<std::size_t>(png.channels));
     for (std::size_t i = 0; i + 2 < png.bytes.size(); i += static_cast<std::size_t>(png.channels))
         image.pixels.push_back(
-            {png.bytes[i] / 255.0f, png.bytes[i + 1] / 255.0f, png.bytes[i + 2] / 255.0f});
+            {fromCode(png.bytes[i]), fromCode(png.bytes[i + 1]), fromCode(png.bytes[i + 2])});
     return image;
 }
 
