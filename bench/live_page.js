@@ -2,7 +2,9 @@
 // change, under `scripts/view --web --watch` in headless Chromium, against the Emscripten build
 // of the same change alone (cmake --build of the drawing's page, as the loop runs it).
 //
-//   node live_page.js OUT.json [SAVES]   with WEB_BUILD_DIR, CHROMIUM and NODE_PATH set
+//   node live_page.js OUT.json [SAVES]   with WEB_BUILD_DIR, PNG_PROBE, CHROMIUM and NODE_PATH set
+//
+// png_probe (from a desktop build with the tests) reads the page's colour.
 //
 // Writes {"saves": [seconds...], "builds": [seconds...]}; bench/table.py makes its rows.
 'use strict';
@@ -11,10 +13,11 @@ const { spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { launch, decodePng, sleep } = require('../tests/web/harness');
+const { launch, screenshot, check, sleep } = require('../tests/web/harness');
 
 const root = path.resolve(__dirname, '..');
 const pages = path.resolve(process.env.WEB_BUILD_DIR);
+const probe = path.resolve(process.env.PNG_PROBE);
 let last = null;
 let said = '';
 const colours = [[1, 0, 0], [0, 1, 0], [0, 0, 1], [1, 1, 0], [0, 1, 1], [1, 0, 1]];
@@ -54,6 +57,8 @@ async function main() {
   const saves = Number(process.argv[3] || 5);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'orvandel-live-bench-'));
   const drawing = path.join(work, 'live_bench_page.cpp');
+  // The page's pixels, away from the folder that the command watches.
+  const shots = fs.mkdtempSync(path.join(os.tmpdir(), 'orvandel-live-bench-shots-'));
   fs.writeFileSync(drawing, source([0, 0, 0]));
   const view = spawn('bash', [path.join(root, 'scripts/view'), '--web', '--watch', '--port', '0', drawing],
     { env: process.env, stdio: ['ignore', 'pipe', 'inherit'], detached: true });
@@ -66,13 +71,14 @@ async function main() {
     const page = await chrome.browser.newPage();
     await page.setViewport({ width: 64, height: 48 });
     await page.goto(address, { waitUntil: 'load' });
+    // The pixel at (30, 22) within 2 codes of the colour a channel.
     const shows = async (rgb) => {
-      const png = await page.screenshot({ clip: { x: 30, y: 22, width: 4, height: 4 }, type: 'png' })
+      const file = await screenshot(page, { x: 30, y: 22, width: 4, height: 4 }, path.join(shots, 'centre.png'))
         .catch(() => null);
-      if (!png) return false;
-      const { rgb: got } = decodePng(Buffer.from(png));
-      last = Array.from(got.subarray(0, 3));
-      return rgb.every((c, i) => Math.abs(got[i] - 255 * c) <= 2);
+      if (!file) return false;
+      const { ok, output } = check(probe, [file, '4x4', `all centre 0 0 1 1 ${rgb.map((c) => 255 * c).join(' ')}`]);
+      last = output;
+      return ok;
     };
     for (let i = 0; i < saves; i += 1) {
       const rgb = colours[i % colours.length];
@@ -97,6 +103,7 @@ async function main() {
     builds.push((Date.now() - start) / 1000);
   }
   fs.rmSync(work, { recursive: true, force: true });
+  fs.rmSync(shots, { recursive: true, force: true });
   fs.writeFileSync(out, JSON.stringify({ saves: times, builds }));
 }
 

@@ -1,7 +1,7 @@
 #include "e2e/viewer_session.h"
 
-#include "e2e/png_writer.h"
 #include "support/environment.h"
+#include "support/png_image.h"
 #include "support/x_image.h"
 
 #include <X11/extensions/XTest.h>
@@ -290,7 +290,7 @@ std::string saveScreenshot(const PixelImage& image, const std::string& label)
     std::filesystem::create_directories(directory, error);
     const std::string path =
         (directory / (name + "-" + std::to_string(++saved) + "-" + label + ".png")).string();
-    const std::string failed = writePng(image, path);
+    const std::string failed = writePngPixels(image, path);
     if (!failed.empty()) return "\n  (screenshot not saved: " + failed + ")";
     return "\n  screenshot saved to " + path;
 }

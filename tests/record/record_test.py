@@ -38,19 +38,12 @@ def vector(*args):
                           text=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
 
 
-def frames_of(video, folder, suffix="ppm"):
-    """Every frame of a recording as its own picture, in order, none dropped or doubled."""
+def frames_of(video, folder):
+    """Every frame of a recording as its own PNG file, in order, none dropped or doubled."""
     folder.mkdir(exist_ok=True)
     subprocess.run(["ffmpeg", "-v", "error", "-nostdin", "-i", str(video), "-fps_mode",
-                    "passthrough", str(folder / f"%04d.{suffix}")], check=True)
+                    "passthrough", str(folder / "%04d.png")], check=True)
     return sorted(folder.iterdir())
-
-
-def to_ppm(picture, folder):
-    out = folder / (picture.stem + ".ppm")
-    subprocess.run(["ffmpeg", "-v", "error", "-nostdin", "-y", "-i", str(picture), str(out)],
-                   check=True)
-    return out
 
 
 def rgb(picture):
@@ -134,7 +127,7 @@ def test_viewer_as_png_files_one_a_frame(tmp_path):
     assert result.returncode == 0, result.stderr
     names = sorted(p.name for p in tmp_path.iterdir() if p.suffix == ".png")
     assert names == [f"viewer-{n:04d}.png" for n in range(1, 25)]
-    assert_viewer_frames([to_ppm(tmp_path / name, tmp_path) for name in names])
+    assert_viewer_frames([tmp_path / name for name in names])
 
 
 @pytest.mark.parametrize("kind, codec", [("mp4", "h264"), ("webm", "vp9")])
@@ -252,7 +245,7 @@ def test_vector_frame_k_is_the_kth_frame(tmp_path):
     shown = tmp_path / "twelfth.png"
     subprocess.run(["rsvg-convert", "-w", "640", "-h", "480", "-o", str(shown), str(out)],
                    check=True)
-    seen = checker("offset", to_ppm(shown, tmp_path))
+    seen = checker("offset", shown)
     assert abs(float(seen.stdout) - expected_offsets(12)[11]) <= OFFSET_SLACK
     eps = tmp_path / "first.eps"
     assert vector(eps, VIEWER).returncode == 0

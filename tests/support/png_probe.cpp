@@ -8,8 +8,7 @@
 // one. A failing probe names the region and a pixel it saw. Exits 0 when every probe holds, 1
 // when one does not or the picture cannot be read, 2 on a malformed command line.
 #include "support/pixel_probe.h"
-
-#include <png.h>
+#include "support/png_image.h"
 
 #include <iostream>
 #include <sstream>
@@ -29,30 +28,6 @@ struct Probe {
     PixelRect rect;
     int r, g, b;
 };
-
-// The whole picture, top row first; alpha, where the file has it, is left out. Empty pixels and
-// the reason in error when the file cannot be read.
-PixelImage readPng(const std::string& path, std::string& error)
-{
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
-        error = png.message;
-        return {};
-    }
-    png.format = PNG_FORMAT_RGBA;
-    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr)) {
-        error = png.message;
-        png_image_free(&png);
-        return {};
-    }
-    PixelImage image{{0, 0, static_cast<int>(png.width), static_cast<int>(png.height)}, {}};
-    image.pixels.reserve(bytes.size() / 4);
-    for (std::size_t i = 0; i + 3 < bytes.size(); i += 4)
-        image.pixels.push_back({bytes[i] / 255.0f, bytes[i + 1] / 255.0f, bytes[i + 2] / 255.0f});
-    return image;
-}
 
 bool parseProbe(const std::string& text, Probe& probe)
 {
@@ -93,9 +68,9 @@ int main(int argc, char** argv)
     }
 
     std::string error;
-    const PixelImage image = readPng(file, error);
+    const PixelImage image = readPngPixels(file, error);
     if (image.pixels.empty()) {
-        std::cerr << file << ": cannot read the picture: " << error << "\n";
+        std::cerr << "png_probe: " << error << "\n";
         return 1;
     }
     const std::string shown =

@@ -1,6 +1,6 @@
 // What the browser tests share: a static server for the pages on 127.0.0.1, headless Chromium
-// driven through the DevTools protocol, screenshots of the canvas as PPM files, and the C++
-// checker (web_view_check) that judges them.
+// driven through the DevTools protocol, screenshots of the canvas as PNG files, and the C++
+// checkers (web_view_check, png_probe) that judge them.
 'use strict';
 
 const { spawnSync } = require('node:child_process');
@@ -8,7 +8,6 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
-const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
@@ -108,62 +107,10 @@ async function openPage(browser, url, width, height) {
   return { page, errors };
 }
 
-// Decodes a non-interlaced 8-bit RGB or RGBA PNG, as Chromium writes them, to RGB bytes.
-function decodePng(png) {
-  let offset = 8;
-  let width = 0, height = 0, channels = 0;
-  const data = [];
-  while (offset < png.length) {
-    const length = png.readUInt32BE(offset);
-    const type = png.toString('ascii', offset + 4, offset + 8);
-    const body = png.subarray(offset + 8, offset + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      const depth = body[8], colour = body[9], interlace = body[12];
-      if (depth !== 8 || (colour !== 2 && colour !== 6) || interlace !== 0) {
-        throw new Error(`unexpected PNG: depth ${depth}, colour type ${colour}, interlace ${interlace}`);
-      }
-      channels = colour === 6 ? 4 : 3;
-    } else if (type === 'IDAT') {
-      data.push(body);
-    }
-    offset += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const pixels = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; y += 1) {
-    const filter = raw[y * (stride + 1)];
-    for (let x = 0; x < stride; x += 1) {
-      const value = raw[y * (stride + 1) + 1 + x];
-      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
-      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
-      let predicted = 0;
-      if (filter === 1) predicted = a;
-      else if (filter === 2) predicted = b;
-      else if (filter === 3) predicted = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c;
-        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      pixels[y * stride + x] = (value + predicted) & 255;
-    }
-  }
-  const rgb = Buffer.alloc(width * height * 3);
-  for (let i = 0; i < width * height; i += 1) {
-    pixels.copy(rgb, i * 3, i * channels, i * channels + 3);
-  }
-  return { width, height, rgb };
-}
-
-// Saves the canvas (at the page's top-left corner) as a PPM file and returns its path.
-async function screenshot(page, width, height, file) {
-  const png = await page.screenshot({ clip: { x: 0, y: 0, width, height }, type: 'png' });
-  const image = decodePng(Buffer.from(png));
-  fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${image.width} ${image.height}\n255\n`), image.rgb]));
+// Saves the page's pixels in clip ({ x, y, width, height }) to file as Chromium encodes them,
+// a PNG file, and returns its path.
+async function screenshot(page, clip, file) {
+  fs.writeFileSync(file, await page.screenshot({ clip, type: 'png' }));
   return file;
 }
 
@@ -177,4 +124,4 @@ function check(checker, args) {
 
 const sleep = (ms) => new Promise((resolve) => { setTimeout(resolve, ms); });
 
-module.exports = { serve, launch, openPage, screenshot, check, sleep, chromiumFlags, decodePng };
+module.exports = { serve, launch, openPage, screenshot, check, sleep, chromiumFlags };

@@ -4,6 +4,7 @@
 // server refuses every path that leads out of the pages' folder.
 //
 //   WEB_BUILD_DIR  the web build tree the command builds into (a folder of its own)
+//   PNG_PROBE      png_probe from the desktop build, which reads the page's colour
 //   CHROMIUM       the browser (/usr/bin/chromium by default)
 'use strict';
 
@@ -14,13 +15,16 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { after, before, describe, it } = require('node:test');
-const { launch, decodePng, sleep } = require('./harness');
+const { launch, screenshot, check, sleep } = require('./harness');
 
 const root = path.resolve(__dirname, '../..');
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const pages = path.resolve(process.env.WEB_BUILD_DIR);
+const probe = path.resolve(process.env.PNG_PROBE);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'orvandel-live-web-'));
 const drawing = path.join(work, 'live_page.cpp');
+// The page's pixels, away from the folder that the command watches.
+const shots = fs.mkdtempSync(path.join(os.tmpdir(), 'orvandel-live-shots-'));
 // The first run builds the library in its own web build tree; later ones the drawing alone.
 const FIRST_BUILD_MS = 360000;
 const BUILD_MS = 120000;
@@ -65,17 +69,14 @@ function waitFor(test, ms, what) {
   })();
 }
 
-async function centre() {
-  const png = await page.screenshot({ clip: { x: 28, y: 20, width: 8, height: 8 }, type: 'png' });
-  const { rgb } = decodePng(Buffer.from(png));
-  return [rgb[0], rgb[1], rgb[2]];
+// The pixel at (28, 20), in the middle of the page's canvas, within 2 codes of rgb a channel.
+async function centreIs(rgb) {
+  const file = await screenshot(page, { x: 28, y: 20, width: 8, height: 8 }, path.join(shots, 'centre.png'));
+  return check(probe, [file, '8x8', `all centre 0 0 1 1 ${rgb.join(' ')}`]).ok;
 }
 
 async function showsColour(rgb) {
-  await waitFor(async () => {
-    const got = await centre();
-    return got.every((value, i) => Math.abs(value - rgb[i]) <= 2);
-  }, 30000, `the page showing ${rgb}`);
+  await waitFor(() => centreIs(rgb), 30000, `the page showing ${rgb}`);
 }
 
 // Writes the drawing as editors do: in place, or a temporary file renamed over it.
@@ -114,6 +115,7 @@ after(async () => {
   if (chrome) await chrome.close();
   if (view && view.exitCode === null) process.kill(-view.pid, 'SIGKILL');
   fs.rmSync(work, { recursive: true, force: true });
+  fs.rmSync(shots, { recursive: true, force: true });
 });
 
 describe('the live page', () => {

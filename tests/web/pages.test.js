@@ -43,7 +43,7 @@ after(async () => {
 let shots = 0;
 async function shot(page, width, height, name) {
   shots += 1;
-  return screenshot(page, width, height, path.join(out, `${String(shots).padStart(2, '0')}-${name}.ppm`));
+  return screenshot(page, { x: 0, y: 0, width, height }, path.join(out, `${String(shots).padStart(2, '0')}-${name}.png`));
 }
 
 function assertChecked(args, what) {
@@ -261,9 +261,9 @@ describe('the viewer page, dragged with another button', () => {
   });
 });
 
-// A desktop example's window, taken on a private Xvfb as a PPM file.
+// A desktop example's window, taken on a private Xvfb as a PNG file.
 function desktopShot(program, name, args = []) {
-  const file = path.join(out, `desktop-${name}.ppm`);
+  const file = path.join(out, `desktop-${name}.png`);
   const run = spawnSync('bash', [path.join(root, 'scripts/screenshot'), file, program, ...args],
     { encoding: 'utf8', env: { ...process.env, SCREENSHOT_DELAY: '1.5' } });
   assert.equal(run.status, 0, `desktop screenshot of ${name}: ${run.stderr}`);

@@ -1,5 +1,5 @@
 // Checks of screenshots of the web pages, for the browser tests (tests/web/pages.test.js), with
-// the end-to-end tests' camera model and pixel probes. Images are binary PPM files (P6).
+// the end-to-end tests' camera model and pixel probes. Images are PNG files.
 //
 //   web_view_check faceless IMAGE                 no pixel of the face's colours is in view
 //   web_view_check offset IMAGE                   prints the face's offset along x, head-on
@@ -17,6 +17,7 @@
 #include "e2e/axes_view.h"
 #include "e2e/face_probe.h"
 #include "e2e/viewer_test.h"
+#include "support/png_image.h"
 #include "support/viewer_model.h"
 
 #include <algorithm>
@@ -24,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -37,32 +37,14 @@ using namespace viewerModel;
 // (viewerModel::tolerance).
 constexpr float pageTolerance = 0.04f;
 
-bool readPpm(const char* path, PixelImage& image)
+// The picture in the file; false, with a message naming the file, when it cannot be read.
+bool readPicture(const char* path, PixelImage& image)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    in >> magic >> width >> height >> maximum;
-    in.get();
-    // One byte a sample up to 255, two (most significant first) above.
-    if (!in || magic != "P6" || (maximum != 255 && maximum != 65535) || width <= 0 || height <= 0)
-        return false;
-    const size_t sampleBytes = maximum == 255 ? 1 : 2;
-    std::string bytes(static_cast<size_t>(width) * static_cast<size_t>(height) * 3 * sampleBytes,
-                      '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!in) return false;
-    auto sample = [&bytes, sampleBytes, maximum](size_t i) {
-        unsigned value = 0;
-        for (size_t k = 0; k < sampleBytes; ++k)
-            value = value * 256 + static_cast<unsigned char>(bytes[i * sampleBytes + k]);
-        return static_cast<float>(value) / static_cast<float>(maximum);
-    };
-    image.rect = {0, 0, width, height};
-    image.pixels.clear();
-    for (size_t i = 0; i < bytes.size() / sampleBytes; i += 3)
-        image.pixels.push_back({sample(i), sample(i + 1), sample(i + 2)});
-    return true;
+    std::string error;
+    image = readPngPixels(path, error);
+    if (!image.pixels.empty()) return true;
+    std::cerr << "web_view_check: " << error << "\n";
+    return false;
 }
 
 int report(const ::testing::AssertionResult& result, const char* what)
@@ -389,16 +371,14 @@ int main(int argc, char** argv)
     if (argc < 3) return usage();
     const std::string command = argv[1];
     PixelImage image, desktop;
-    if (!readPpm(argv[2], image)) {
-        std::cerr << "web_view_check: cannot read " << argv[2] << "\n";
-        return 2;
-    }
+    if (!readPicture(argv[2], image)) return 2;
     if (command == "faceless") return faceless(image);
     if (command == "first") return first(image);
     if (command == "offset") return offset(image);
     if (command == "palette") return palette(image);
     if (command == "view") return view(image, argc - 3, argv + 3);
-    if (argc < 4 || !readPpm(argv[3], desktop)) return usage();
+    if (argc < 4) return usage();
+    if (!readPicture(argv[3], desktop)) return 2;
     if (command == "gallery" && argc == 5) return gallery(image, desktop, std::atoi(argv[4]));
     if (command == "meshes") return meshes(image, desktop);
     if (command == "lit") return sameSize(image, desktop) ? litBlocks(image, desktop, 100) : 1;
