@@ -18,7 +18,7 @@ target_link_libraries(orvandel_glut INTERFACE $<BUILD_INTERFACE:${orvandel_glut_
   OpenGL::GLU OpenGL::GL)
 set_target_properties(orvandel_glut PROPERTIES EXPORT_NAME glut)
 
-set(orvandel_libraries core math draw mesh model scene orvandel_glut)
+set(orvandel_libraries core math draw mesh_normals mesh model scene orvandel_glut)
 foreach(library IN LISTS orvandel_libraries)
   get_target_property(name ${library} EXPORT_NAME)
   if(NOT name)
@@ -31,7 +31,7 @@ endforeach()
 # or liborvandel_draw.so with the SONAME liborvandel_draw.so.<major>.<minor> (before 1.0 a minor
 # version may break the interface, as the package's version file says). core and math are
 # header-only and have no library file.
-foreach(library draw mesh model scene)
+foreach(library draw mesh_normals mesh model scene)
   set_target_properties(${library} PROPERTIES OUTPUT_NAME orvandel_${library}
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
 endforeach()
@@ -44,7 +44,7 @@ if(BUILD_SHARED_LIBS)
     set(orvandel_origin $ORIGIN)
   endif()
   file(RELATIVE_PATH orvandel_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
-  set_target_properties(draw mesh model scene PROPERTIES INSTALL_RPATH ${orvandel_origin})
+  set_target_properties(draw mesh_normals mesh model scene PROPERTIES INSTALL_RPATH ${orvandel_origin})
   if(TARGET orvandel)
     set_target_properties(orvandel PROPERTIES INSTALL_RPATH ${orvandel_origin}/${orvandel_bin_to_lib})
   endif()
@@ -104,6 +104,6 @@ Description: Drawing and geometry library on OpenGL 1.x immediate mode, GLU and 
 Version: @PROJECT_VERSION@
 Requires: glut glu gl
 Cflags: -I${includedir}/orvandel -I${includedir}
-Libs: -L${libdir}@orvandel_pc_rpath@ -lorvandel_scene -lorvandel_model -lorvandel_mesh -lorvandel_draw
+Libs: -L${libdir}@orvandel_pc_rpath@ -lorvandel_scene -lorvandel_model -lorvandel_mesh -lorvandel_mesh_normals -lorvandel_draw
 ]=])
 install(FILES ${PROJECT_BINARY_DIR}/orvandel.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -40,7 +40,7 @@ if("package" IN_LIST uses OR "pkgconfig" IN_LIST uses)
 endif()
 
 if(SHARED)
-  foreach(library draw mesh model scene)
+  foreach(library draw mesh_normals mesh model scene)
     set(file ${prefix}/lib/liborvandel_${library}.so)
     if(NOT EXISTS ${file})
       message(FATAL_ERROR "not installed: ${file}")
