@@ -8,6 +8,7 @@ import sys
 from pathlib import Path
 
 from .failure import Failure
+from .hints import header_hints
 
 # The compiler's and linker's own words are what is left without these progress lines.
 PROGRESS = re.compile(r"^\[ *[0-9]+%\]|^g?make(\[[0-9]+\])?: |^Consolidate compiler generated|"
@@ -123,7 +124,7 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
         if NO_MAIN.search(log):
             raise Failure(f"view: {shown_as} has no main function; a drawing is a whole program "
                           "that opens its own window (examples/first_drawing.cpp is one)")
-        sys.stderr.write(compiler_output(log))
+        sys.stderr.write(compiler_output(log) + header_hints(log, root))
         raise Failure(f"view: {shown_as} did not build")
     sys.stderr.write(compiler_output(log))
     return work / name
