@@ -15,8 +15,8 @@ void reshape(int width, int height)
 
 void square(float x, float z, Color c)
 {
-    const Point corners[4] = {{x - 0.5f, -0.5f, z}, {x + 0.5f, -0.5f, z},
-                              {x + 0.5f, 0.5f, z},  {x - 0.5f, 0.5f, z}};
+    const Point corners[4] = {
+        {x - 0.5f, -0.5f, z}, {x + 0.5f, -0.5f, z}, {x + 0.5f, 0.5f, z}, {x - 0.5f, 0.5f, z}};
     fillPolygon(corners, 4, c);
 }
 

@@ -77,9 +77,9 @@ TEST(Normals, AreThoseTheMeshRecordsComputeFromThePositions)
             computeFaceNormals(*mine);
             computeVertexNormals(*mine);
             for (int f = 0; f < l.smooth->faceCount; ++f)
-                ASSERT_EQ(std::memcmp(&mine->faces[f].normal, &l.smooth->faces[f].normal,
-                                      sizeof(Vector)),
-                          0)
+                ASSERT_EQ(
+                    std::memcmp(&mine->faces[f].normal, &l.smooth->faces[f].normal, sizeof(Vector)),
+                    0)
                     << path << " face " << f;
             for (int v = 0; v < l.smooth->vertexCount; ++v)
                 ASSERT_EQ(std::memcmp(&mine->vertexNormals[v], &l.smooth->vertexNormals[v],
@@ -92,9 +92,9 @@ TEST(Normals, AreThoseTheMeshRecordsComputeFromThePositions)
             for (int f = 0; f < flat->faceCount; ++f) flat->faces[f].normal = {9, 9, 9, 9};
             computeFaceNormals(*flat);
             for (int f = 0; f < flat->faceCount; ++f)
-                ASSERT_EQ(std::memcmp(&flat->faces[f].normal, &l.smooth->faces[f].normal,
-                                      sizeof(Vector)),
-                          0)
+                ASSERT_EQ(
+                    std::memcmp(&flat->faces[f].normal, &l.smooth->faces[f].normal, sizeof(Vector)),
+                    0)
                     << path << " flat face " << f;
         }
     }

@@ -5,8 +5,9 @@
 //   "all|any NAME X Y W H R G B [T]"
 // with the region in image pixels (origin top left, y down) and the colour in 8-bit codes:
 // "all" needs every pixel of the region within T codes of the colour a channel (2 unless
-// given), "any" at least one. A failing probe names the region and a pixel it saw. Exits 0 when every probe holds, 1
-// when one does not or the picture cannot be read, 2 on a malformed command line.
+// given), "any" at least one. A failing probe names the region and a pixel it saw. Exits 0 when
+// every probe holds, 1 when one does not or the picture cannot be read, 2 on a malformed command
+// line.
 #include "support/pixel_probe.h"
 
 #include <png.h>
@@ -128,7 +129,8 @@ int main(int argc, char** argv)
         if (verdict) continue;
         std::cerr << file << ": probe " << probe.name << " (" << probe.mode << " of " << r.width
                   << "x" << r.height << " at " << r.x << ", " << r.y << ", expected (" << probe.r
-                  << ", " << probe.g << ", " << probe.b << ") +-" << probe.tolerance << "): " << verdict.message() << "\n";
+                  << ", " << probe.g << ", " << probe.b << ") +-" << probe.tolerance
+                  << "): " << verdict.message() << "\n";
         status = 1;
     }
     if (status == 0)

@@ -40,9 +40,8 @@ std::unique_ptr<SmoothMesh> cube()
 ::testing::AssertionResult is(const Vector& v, float x, float y, float z)
 {
     if (v.x == x && v.y == y && v.z == z && v.w == 1) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << v.x << ", " << v.y << ", " << v.z << ", "
-                                         << v.w << "), not (" << x << ", " << y << ", " << z
-                                         << ", 1)";
+    return ::testing::AssertionFailure() << "(" << v.x << ", " << v.y << ", " << v.z << ", " << v.w
+                                         << "), not (" << x << ", " << y << ", " << z << ", 1)";
 }
 
 const Vector untouched = {7, 7, 7, 7};
@@ -52,7 +51,8 @@ TEST(FaceNormals, OfACubeAreItsAxesExactly)
     auto smooth = cube();
     for (Vector& n : smooth->vertexNormals) n = untouched;
     computeFaceNormals(*smooth);
-    const float expected[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const float expected[6][3] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                  {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
     for (int f = 0; f < 6; ++f)
         EXPECT_TRUE(is(smooth->faces[f].normal, expected[f][0], expected[f][1], expected[f][2]))
             << "face " << f;
