@@ -20,9 +20,11 @@
 //   no call, and the faces around it are drawn as usual.
 // The mesh's vertexCount is never read.
 //
-// Normals. computeFaceNormals and computeVertexNormals work out, from the positions, the normals
-// the model loader gives a model (model/model.h): Newell's face normals and area-weighted vertex
-// normals, bit for bit. They keep to the record as the drawing does and make no GL call.
+// Normals. computeFaceNormals and computeVertexNormals work out, from the positions, Newell's
+// face normals and area-weighted vertex normals: bit for bit those the model loader
+// (model/model.h) gives a model whose faces fit a Face and whose file gives no normals. They keep
+// to the record as the drawing does and make no GL call; computeVertexNormals allocates its sums
+// (192 KiB) for the call.
 #pragma once
 
 #include "../core/core.h"  // by its own place: a folder core/ of the user's cannot stand in
