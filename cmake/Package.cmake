@@ -20,10 +20,10 @@ set_target_properties(orvandel_glut PROPERTIES EXPORT_NAME glut)
 
 # Every module with GLUT, GLU and GL: orvandel::orvandel. (The target orvandel is the viewer.)
 add_library(orvandel_library INTERFACE)
-target_link_libraries(orvandel_library INTERFACE ${orvandel_modules} orvandel_glut)
+target_link_libraries(orvandel_library INTERFACE ${orvandel_targets} orvandel_glut)
 set_target_properties(orvandel_library PROPERTIES EXPORT_NAME orvandel)
 
-set(orvandel_libraries ${orvandel_modules} orvandel_glut orvandel_library)
+set(orvandel_libraries ${orvandel_targets} orvandel_glut orvandel_library)
 foreach(library IN LISTS orvandel_libraries)
   get_target_property(name ${library} EXPORT_NAME)
   if(NOT name)
@@ -35,7 +35,7 @@ endforeach()
 # Installed next to other libraries, the libraries carry the project's name: liborvandel_draw.a,
 # or liborvandel_draw.so with the SONAME liborvandel_draw.so.<major>.<minor> (before 1.0 a minor
 # version may break the interface, as the package's version file says). The header-only modules
-# have no library file.
+# have no library file; a module's parts have one each.
 foreach(library IN LISTS orvandel_module_libraries)
   set_target_properties(${library} PROPERTIES OUTPUT_NAME orvandel_${library}
     VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})

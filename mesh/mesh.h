@@ -19,6 +19,12 @@
 // - a face with a corner index outside 0 to meshVertexCapacity - 1 is skipped whole: it makes
 //   no call, and the faces around it are drawn as usual.
 // The mesh's vertexCount is never read.
+//
+// Normals. computeFaceNormals and computeVertexNormals work out, from the positions, Newell's
+// face normals and area-weighted vertex normals: bit for bit those the model loader
+// (model/model.h) gives a model whose faces fit a Face and whose file gives no normals. They keep
+// to the record as the drawing does and make no GL call; computeVertexNormals allocates its sums
+// (192 KiB) for the call.
 #pragma once
 
 #include "../core/core.h"  // by its own place: a folder core/ of the user's cannot stand in
@@ -76,3 +82,20 @@ void drawSmoothMeshFlat(const SmoothMesh& mesh);
 // Draws each face with fillPolygonNormals and the normals of its vertices; the face normal
 // is not read.
 void drawSmoothMesh(const SmoothMesh& mesh);
+
+//------------------------------------------------------------------------------
+// Normals from positions: what the model loader gives a model's faces and vertices
+//------------------------------------------------------------------------------
+
+// Sets the normal of each face (the first faceCount, cut to meshFaceCapacity) by Newell's
+// method, wound as its corners are, at unit length with w = 1. A face of zero area to rounding,
+// and one with a corner index outside the vertex slots, gets (0, 0, 0, 1).
+void computeFaceNormals(Mesh& mesh);
+// Sets the face normals of a SmoothMesh as computeFaceNormals(Mesh&) does; vertexNormals is not
+// touched.
+void computeFaceNormals(SmoothMesh& mesh);
+// Sets the normal of every vertex slot to the mean of the Newell normals of the faces round it,
+// each weighted by its face's area, at unit length with w = 1; (0, 0, 0, 1) for a slot that only
+// faces of zero area touch, or none. Faces with an index outside the slots count for nothing;
+// face normals are neither read nor set.
+void computeVertexNormals(SmoothMesh& mesh);

@@ -60,9 +60,7 @@ FaceNormals faceNormals(const Polygons& model)
             if (given.x != 0 || given.y != 0 || given.z != 0) unit = given;
         }
         normals.unit[f] = unit;
-        const double area =
-            std::sqrt(newell.x * newell.x + newell.y * newell.y + newell.z * newell.z);
-        normals.weighted[f] = {unit.x * area, unit.y * area, unit.z * area};
+        normals.weighted[f] = areaWeighted(unit, newell);
     }
     return normals;
 }

@@ -5,10 +5,6 @@
 
 namespace {
 
-// A normal shorter than this share of the polygon's squared edge lengths is rounding noise on a
-// polygon without area, not a direction.
-constexpr double flatness = 1e-6;
-
 struct Flat {
     double u, v;
 };
@@ -19,31 +15,6 @@ double turn(Flat a, Flat b, Flat c)
 }
 
 }  // namespace
-
-Direction newellNormal(const Point* points, const int* order, int count)
-{
-    double x = 0, y = 0, z = 0, edges = 0;
-    for (int k = 0; k < count; ++k) {
-        const Point& a = points[order[k]];
-        const Point& b = points[order[(k + 1) % count]];
-        x += (double(a.y) - b.y) * (double(a.z) + b.z);
-        y += (double(a.z) - b.z) * (double(a.x) + b.x);
-        z += (double(a.x) - b.x) * (double(a.y) + b.y);
-        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, dz = double(b.z) - a.z;
-        edges += dx * dx + dy * dy + dz * dz;
-    }
-    if (!(std::sqrt(x * x + y * y + z * z) > flatness * edges)) return {0, 0, 0};
-    return {x, y, z};
-}
-
-Vector unitOrZero(Direction d)
-{
-    const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    if (!(length > 0) || !std::isfinite(length)) return {0, 0, 0, 1};
-    return {float(d.x / length), float(d.y / length), float(d.z / length), 1};
-}
-
-Vector unitOrZero(Vector v) { return unitOrZero(Direction{v.x, v.y, v.z}); }
 
 void clipEars(const Point* points, const int* order, int count, Vector normal,
               std::vector<int>& triangles)

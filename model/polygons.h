@@ -2,6 +2,7 @@
 // and the steps between. Not installed.
 #pragma once
 
+#include "mesh/normals.h"  // Newell's normals and unitOrZero, shared with the mesh records
 #include "model/model.h"
 
 #include <string>
@@ -54,17 +55,6 @@ std::string quoted(const char* begin, const char* end);
 // Geometry
 //------------------------------------------------------------------------------
 
-// A direction in double precision, in which products of any two float coordinates stay finite.
-struct Direction {
-    double x, y, z;
-};
-
-// The polygon's normal by Newell's method, of length twice its area; zero for a polygon whose
-// area is zero to rounding.
-Direction newellNormal(const Point* points, const int* order, int count);
-// The direction at unit length with w = 1, or (0, 0, 0, 1) when it has none.
-Vector unitOrZero(Direction d);
-Vector unitOrZero(Vector v);
 // Cuts a polygon into count - 2 triangles by ear clipping; appends their corners (as indices into
 // order) to triangles, each triangle in the polygon's winding.
 void clipEars(const Point* points, const int* order, int count, Vector normal,

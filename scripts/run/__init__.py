@@ -25,5 +25,5 @@ LAYERS = {
               "screenshot", "onxvfb", "packages", "apt_sources"),
     "shared": ("settings", "request", "targets", "failure", "build", "depends", "web",
                "web_server", "inotify", "encode", "outputs", "processes", "sanitize",
-               "sanitizer_report", "xserver", "xwindows", "modules"),
+               "sanitizer_report", "xserver", "xwindows", "modules", "hints"),
 }

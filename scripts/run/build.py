@@ -9,6 +9,7 @@ from pathlib import Path
 
 from . import modules
 from .failure import Failure
+from .hints import header_hints
 from .settings import ROOT
 
 # The compiler's and linker's own words are what is left without these progress lines.
@@ -128,7 +129,7 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
         if NO_MAIN.search(log):
             raise Failure(f"{shown_as} has no main function; a drawing is a whole program "
                           "that opens its own window (examples/first_drawing.cpp is one)")
-        sys.stderr.write(compiler_output(log))
+        sys.stderr.write(compiler_output(log) + header_hints(log, root, build_dir))
         raise Failure(f"{shown_as} did not build")
     sys.stderr.write(compiler_output(log))
     return work / name

@@ -9,6 +9,7 @@ from pathlib import Path
 
 from . import build
 from .failure import Failure
+from .hints import header_hints
 
 VIEWER_PAGE = "orvandel"
 DRAWING_TARGET = "drawing_page"  # the CMakeLists.txt target of ORVANDEL_DRAWING
@@ -52,7 +53,8 @@ class PageBuild:
                                     "--target", target])
         messages = build.compiler_output(log)
         if status != 0:
-            raise Failure(f"{self.shown_as} did not build for the web", output=messages)
+            raise Failure(f"{self.shown_as} did not build for the web",
+                          output=messages + header_hints(log, self.root, self.folder))
         sys.stderr.write(messages)
         return self.page
 

@@ -1,6 +1,9 @@
 // Face normals by Newell's method, vertex normals as the area-weighted mean round a vertex, zero
-// for what has no area; and fitMesh.
+// for what has no area; the same normals from the mesh records' own functions; and fitMesh.
+#include "model/tools/tools.h"
 #include "model_files.h"
+
+#include <cstring>
 
 using namespace modeltest;
 
@@ -50,6 +53,51 @@ TEST(Normals, GivesAFaceWithoutAreaAndItsLoneVerticesTheZeroNormal)
         EXPECT_EQ(n.w, 1);
     }
     EXPECT_TRUE(pointsAlong(l.smooth->vertexNormals[0], 0, 0, 1));
+}
+
+// Where every face fits a Face and the file gives no normals, the loader's normals are what
+// computeFaceNormals and computeVertexNormals make of its positions and faces, bit for bit.
+TEST(Normals, AreThoseTheMeshRecordsComputeFromThePositions)
+{
+    const struct {
+        const char* name;
+        Model model;
+    } models[] = {{"teapot", makeTeapot(teapotSteps)},
+                  {"torus", makeTorus(1.0f, 0.4f, 48, 24)},
+                  {"cube", makeCube()}};
+    for (const auto& m : models) {
+        for (const char* extension : {".obj", ".off"}) {
+            const std::string path = folder() + "/" + m.name + "_normals" + extension;
+            ASSERT_TRUE(extension[2] == 'b' ? writeObj(m.model, path) : writeOff(m.model, path));
+            Loaded l = loadSmooth(path);
+            ASSERT_TRUE(l.result.ok) << l.result.message;
+            auto mine = std::make_unique<SmoothMesh>(*l.smooth);
+            for (int f = 0; f < mine->faceCount; ++f) mine->faces[f].normal = {9, 9, 9, 9};
+            for (Vector& n : mine->vertexNormals) n = {9, 9, 9, 9};
+            computeFaceNormals(*mine);
+            computeVertexNormals(*mine);
+            for (int f = 0; f < l.smooth->faceCount; ++f)
+                ASSERT_EQ(
+                    std::memcmp(&mine->faces[f].normal, &l.smooth->faces[f].normal, sizeof(Vector)),
+                    0)
+                    << path << " face " << f;
+            for (int v = 0; v < l.smooth->vertexCount; ++v)
+                ASSERT_EQ(std::memcmp(&mine->vertexNormals[v], &l.smooth->vertexNormals[v],
+                                      sizeof(Vector)),
+                          0)
+                    << path << " vertex " << v;
+
+            auto flat = std::make_unique<Mesh>();
+            ASSERT_TRUE(loadMesh(path, *flat).ok);
+            for (int f = 0; f < flat->faceCount; ++f) flat->faces[f].normal = {9, 9, 9, 9};
+            computeFaceNormals(*flat);
+            for (int f = 0; f < flat->faceCount; ++f)
+                ASSERT_EQ(
+                    std::memcmp(&flat->faces[f].normal, &l.smooth->faces[f].normal, sizeof(Vector)),
+                    0)
+                    << path << " flat face " << f;
+        }
+    }
 }
 
 TEST(Fit, CentresTheBoxAndScalesItsLongestSideToTheSize)

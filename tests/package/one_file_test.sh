@@ -6,6 +6,8 @@
 #   first_drawing  the README's starter: exit 0, its picture at BUILD/first_drawing.png with the
 #                  ellipse, outline and background where it drew them; a second run rebuilds nothing
 #   compile_error  exit non-zero, the compiler's error naming the file by path and line
+#   undeclared     exit non-zero; for makePoint used with draw/draw.h alone, the compiler's
+#                  error and a line naming the header that declares it, once
 #   no_window      exit non-zero within the stated wait, one message, the drawing stopped
 #   no_main        exit non-zero with one message that says there is no main
 set -uo pipefail
@@ -59,6 +61,14 @@ compile_error)
     grep -qE "^$fixtures/broken_drawing\.cpp:11:[0-9]+: error: .*fillElipse" "$out" ||
         fail "no compiler error naming $fixtures/broken_drawing.cpp:11"
     ! grep -q "No such file or directory" "$out" || fail "an include of the drawing was not found"
+    ;;
+undeclared)
+    view "$fixtures/point_drawing.cpp"
+    [ $status -ne 0 ] || fail "a drawing that uses an undeclared name exited 0"
+    grep -qE "^$fixtures/point_drawing\.cpp:9:[0-9]+: error: .*makePoint" "$out" ||
+        fail "no compiler error naming makePoint at $fixtures/point_drawing.cpp:9"
+    hint="$fixtures/point_drawing.cpp:9: makePoint is declared in math/vecmath.h: add #include <orvandel/math/vecmath.h>"
+    [ "$(grep -cxF "$hint" "$out")" -eq 1 ] || fail "not once: $hint"
     ;;
 no_window)
     extra_env=(VIEW_WAIT=3)

@@ -2,11 +2,12 @@
 //
 // Checks a picture's size and regions of it, for the shell scripts of the package tests. Each
 // PROBE is one argument
-//   "all|any NAME X Y W H R G B"
+//   "all|any NAME X Y W H R G B [T]"
 // with the region in image pixels (origin top left, y down) and the colour in 8-bit codes:
-// "all" needs every pixel of the region within 2 codes of the colour a channel, "any" at least
-// one. A failing probe names the region and a pixel it saw. Exits 0 when every probe holds, 1
-// when one does not or the picture cannot be read, 2 on a malformed command line.
+// "all" needs every pixel of the region within T codes of the colour a channel (2 unless
+// given), "any" at least one. A failing probe names the region and a pixel it saw. Exits 0 when
+// every probe holds, 1 when one does not or the picture cannot be read, 2 on a malformed command
+// line.
 #include "support/pixel_probe.h"
 #include "support/png_image.h"
 
@@ -17,27 +18,32 @@
 
 namespace {
 
-// Between two and three codes: float rounding must not turn a difference of exactly two
-// codes into a failure.
-constexpr float tolerance = 2.5f / 255;
+// Codes a channel may differ by unless the probe says; what Mesa's rounding leaves of a flat fill.
+constexpr int defaultTolerance = 2;
 const char* const usage =
-    "usage: png_probe FILE.png WIDTHxHEIGHT \"all|any NAME X Y W H R G B\"...";
+    "usage: png_probe FILE.png WIDTHxHEIGHT \"all|any NAME X Y W H R G B [T]\"...";
 
 struct Probe {
     std::string mode, name;
     PixelRect rect;
     int r, g, b;
+    int tolerance = defaultTolerance;
 };
 
 bool parseProbe(const std::string& text, Probe& probe)
 {
     std::istringstream in(text);
     PixelRect& r = probe.rect;
+    if (!(in >> probe.mode >> probe.name >> r.x >> r.y >> r.width >> r.height >> probe.r >>
+          probe.g >> probe.b))
+        return false;
     std::string rest;
-    return static_cast<bool>(in >> probe.mode >> probe.name >> r.x >> r.y >> r.width >> r.height >>
-                             probe.r >> probe.g >> probe.b) &&
-           !(in >> rest) && (probe.mode == "all" || probe.mode == "any") && r.width > 0 &&
-           r.height > 0;
+    if (in >> rest) {
+        std::istringstream given(rest);
+        if (!(given >> probe.tolerance) || !given.eof() || probe.tolerance < 0 || in >> rest)
+            return false;
+    }
+    return (probe.mode == "all" || probe.mode == "any") && r.width > 0 && r.height > 0;
 }
 
 bool inside(PixelRect inner, PixelRect outer)
@@ -90,13 +96,16 @@ int main(int argc, char** argv)
         } else {
             const PixelImage region = crop(image, r);
             const Rgb expected{probe.r / 255.0f, probe.g / 255.0f, probe.b / 255.0f};
+            // Half a code more: float rounding must not fail a difference of exactly T codes.
+            const float tolerance = (probe.tolerance + 0.5f) / 255;
             verdict = probe.mode == "all" ? probeRect(region, expected, tolerance)
                                           : probeAny(region, expected, tolerance);
         }
         if (verdict) continue;
         std::cerr << file << ": probe " << probe.name << " (" << probe.mode << " of " << r.width
                   << "x" << r.height << " at " << r.x << ", " << r.y << ", expected (" << probe.r
-                  << ", " << probe.g << ", " << probe.b << ") +-2): " << verdict.message() << "\n";
+                  << ", " << probe.g << ", " << probe.b << ") +-" << probe.tolerance
+                  << "): " << verdict.message() << "\n";
         status = 1;
     }
     if (status == 0)

@@ -1,6 +1,7 @@
 """Puts the package on the path, and gives the tests that need an X server one of their own."""
 import pathlib
 import shutil
+import subprocess
 import sys
 
 import pytest
@@ -8,6 +9,7 @@ import pytest
 SCRIPTS = pathlib.Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(SCRIPTS))
 
+from run.modules import MODULES_FILE  # noqa: E402
 from run.xserver import PrivateDisplay  # noqa: E402
 
 # The X tests fail, never skip, where the tools are missing: the test command installs them.
@@ -27,3 +29,13 @@ needs_x = pytest.mark.needs_x
 def display():
     with PrivateDisplay() as server:
         yield server
+
+
+def write_modules(build: pathlib.Path) -> None:
+    """The module list as the build writes it into its tree, from the project's own
+    cmake/Modules.cmake."""
+    build.mkdir(parents=True, exist_ok=True)
+    script = build / "write_modules.cmake"
+    script.write_text(f'cmake_policy(VERSION 3.16)\ninclude("{SCRIPTS.parent}/cmake/Modules.cmake")\n'
+                      f'orvandel_write_modules("{build / MODULES_FILE}")\n')
+    subprocess.run(["cmake", "-P", str(script)], check=True)

@@ -9,16 +9,9 @@ from run.depends import project_folders, user_files
 from run.failure import Failure
 from run.modules import MODULES_FILE, Module, listed
 
+from conftest import write_modules
+
 ROOT = Path(__file__).resolve().parents[3]
-
-
-def write_modules(build: Path) -> None:
-    """The list as the build writes it into its tree, from the project's own cmake/Modules.cmake."""
-    build.mkdir(parents=True, exist_ok=True)
-    script = build / "write_modules.cmake"
-    script.write_text(f'cmake_policy(VERSION 3.16)\ninclude("{ROOT}/cmake/Modules.cmake")\n'
-                      f'orvandel_write_modules("{build / MODULES_FILE}")\n')
-    subprocess.run(["cmake", "-P", str(script)], check=True)
 
 
 def test_the_modules_as_the_build_lists_them(tmp_path):
@@ -27,6 +20,8 @@ def test_the_modules_as_the_build_lists_them(tmp_path):
     assert Module("core", library=False) in modules
     assert Module("model", library=True) in modules
     assert modules.index(Module("draw", library=True)) < modules.index(Module("mesh", library=True))
+    assert next(m for m in modules if m.name == "math").headers == (
+        "math/vecmath.h", "math/vector.inl", "math/matrix.inl")
 
 
 def test_the_drawing_and_its_own_headers_from_the_rule(tmp_path):
