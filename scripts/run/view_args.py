@@ -176,7 +176,8 @@ def check_combination(request: ViewRequest, made: Parser) -> None:
             made.error(f"--{first} and --{second} do not go together: {why}")
     if "port" in given:
         value = str(given["port"])
-        if not value.isdigit() or int(value) > 65535:
+        # isdigit() also holds for digits int() refuses (²), hence ASCII first.
+        if not (value.isascii() and value.isdigit()) or int(value) > 65535:
             made.error(f"--port {value}: not a port number (0 to 65535)")
     for name, owners in BELONGS.items():
         if name in given and not any(owner in given for owner in owners):

@@ -30,6 +30,7 @@ def test_options_that_go_together(drawing, argv, options):
     (["--sanitize", "--web", "my.cpp"], "--sanitize and --web do not go together"),
     (["--web", "--port", "http", "my.cpp"], "--port http: not a port number"),
     (["--web", "--port", "70000"], "--port 70000: not a port number"),
+    (["--web", "--port", "\u00b2"], "--port \u00b2: not a port number"),
     (["--web", "--port"], "--port needs P"),
     (["--watch=yes", "my.cpp"], "--watch takes no value"),
 ])
