@@ -71,8 +71,9 @@ class Sanitized:
 def run(request: ViewRequest, settings: Settings, env: Env) -> int:
     if not request.options.get("sanitize"):
         return loop(request, settings, env, None)
+    stop_check = sanitize.at_stop(targets.build_folder(request, settings))
     with sanitize.Reports() as reports:
-        return loop(request, settings, sanitize.environment(env), reports)
+        return loop(request, settings, sanitize.environment(env, stop_check=stop_check), reports)
 
 
 def loop(request: ViewRequest, settings: Settings, run_env: Env,
