@@ -8,22 +8,23 @@ The modules sit in three layers, and a module imports only from its own layer or
 - entries: the command line. cli.py picks the entry and reads the settings; view.py,
   view_args.py (view's OPTIONS and how they combine) and entries.py (the others) read the
   arguments with arguments.py's parser and hand them to a mode.
-- modes: what an entry does. once, watch_mode and web_mode (and live, the watch loop) are view's
-  ways of running, shows.py how a build is shown, capture.py view's recordings and vector
+- modes: what an entry does. once, watch_mode, web_mode and memcheck_mode (and live, the watch
+  loop) are view's ways of running, shows.py how a build is shown, capture.py view's recordings and vector
   frames; record, vector, screenshot, onxvfb, packages and apt_sources do the other entries'
   work.
 - shared: what the modes build on. settings.py (the environment's settings and ROOT),
   request.py (what view was asked), targets.py (the viewer or a drawing built), and the tools:
-  the library's module list, building, dependency files, X displays and windows, inotify, ffmpeg, the sanitizers, the
-  page server.
+  the library's module list, building, dependency files, X displays and windows, inotify, ffmpeg, the sanitizers, memcheck,
+  the page server.
 
 __main__.py, which runs the package, stands above them all."""
 
 LAYERS = {
     "entries": ("cli", "view", "view_args", "entries", "arguments"),
-    "modes": ("once", "shows", "watch_mode", "web_mode", "live", "capture", "record", "vector",
-              "screenshot", "onxvfb", "packages", "apt_sources"),
+    "modes": ("once", "shows", "watch_mode", "web_mode", "memcheck_mode", "live", "capture",
+              "record", "vector", "screenshot", "onxvfb", "packages", "apt_sources"),
     "shared": ("settings", "request", "targets", "failure", "build", "depends", "web",
                "web_server", "inotify", "encode", "outputs", "processes", "sanitize",
-               "sanitizer_report", "xserver", "xwindows", "modules", "hints"),
+               "sanitizer_report", "memcheck", "memcheck_report", "xserver", "xwindows",
+               "modules", "hints"),
 }

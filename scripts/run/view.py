@@ -5,7 +5,7 @@ from __future__ import annotations
 
 from typing import Callable
 
-from . import capture, once, packages, watch_mode, web_mode
+from . import capture, memcheck_mode, once, packages, watch_mode, web_mode
 from .request import ViewRequest
 from .settings import Env, Settings
 from .view_args import parse
@@ -17,6 +17,7 @@ Mode = Callable[[ViewRequest, Settings, Env], int]
 MODES: list[tuple[Callable[[ViewRequest], bool], Mode]] = [
     (lambda request: bool(request.options.get("web")), web_mode.run),
     (lambda request: bool(request.options.get("watch")), watch_mode.run),
+    (lambda request: bool(request.options.get("memcheck")), memcheck_mode.run),
     (lambda request: True, once.run),
 ]
 
@@ -24,7 +25,8 @@ MODES: list[tuple[Callable[[ViewRequest], bool], Mode]] = [
 def main(args: list[str], settings: Settings, env: Env) -> int:
     request = parse(args)
     taken = capture.plan(request, settings)  # checked before anything is installed or built
-    packages.install_lists(["run", *(taken.packages if taken else ())])
+    packages.install_lists(["run", *(taken.packages if taken else ()),
+                            *(["memcheck"] if request.options.get("memcheck") else [])])
     if taken:
         return capture.carry_out(taken, request, settings, env)
     mode = next(mode for test, mode in MODES if test(request))

@@ -50,14 +50,19 @@ OPTIONS = (
            metavar="P"),
     Option("--sanitize", "build with AddressSanitizer and UndefinedBehaviorSanitizer "
            "(build-sanitize/) and name the line of the first fault"),
+    Option("--memcheck", "run a few frames under valgrind's memcheck (slow) and name the lines "
+           "where an uninitialised value is used"),
 )
 
 # Options that make sense only with another, and pairs that cannot go together, each with why.
 NEEDS = {"port": ("web", "--port sets the port of --web's server")}
-EXCLUDES = {("sanitize", "web"): "the sanitizers run on the desktop, not in the browser"}
+EXCLUDES = {("sanitize", "web"): "the sanitizers run on the desktop, not in the browser",
+            ("memcheck", "web"): "memcheck runs on the desktop, not in the browser",
+            ("memcheck", "sanitize"): "memcheck follows the plain build, not the sanitized one",
+            ("memcheck", "watch"): "memcheck runs a few frames once, too slow to watch"}
 # The captures go one at a time, never in the live loop or under the sanitizers; the options
 # that belong to them cannot stand without one.
-NOT_WITH_A_CAPTURE = ("watch", "web", "sanitize")
+NOT_WITH_A_CAPTURE = ("watch", "web", "sanitize", "memcheck")
 BELONGS = {"frames": ("record",), "fps": ("record",), "frame": VECTOR_OPTIONS,
            "force": CAPTURES}
 
@@ -85,7 +90,9 @@ them too and go to the viewer.
 --watch builds and shows again on every save: the window is replaced in its place, or without
 a display the PNG rewritten; a failed build prints the compiler's messages and the last good
 build stays. --web serves the page on 127.0.0.1 (--watch reloads it after each good build).
---sanitize ends each sanitizer report with the line of your file to look at."""
+--sanitize ends each sanitizer report with the line of your file to look at, and looks for
+leaks when the drawing is stopped too. --memcheck names the lines where an uninitialised value
+is used, in a few frames under valgrind."""
 
 EPILOG = f"""\
 --record and --svg, --pdf, --eps run the program on the display, or without one on a virtual

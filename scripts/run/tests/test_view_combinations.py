@@ -19,6 +19,7 @@ def drawing(tmp_path, monkeypatch):
     (["--web", "--port=8123"], {"web": True, "port": "8123"}),
     (["--sanitize", "--watch", "my.cpp"], {"sanitize": True, "watch": True}),
     (["--sanitize"], {"sanitize": True}),
+    (["--memcheck", "my.cpp"], {"memcheck": True}),
 ])
 def test_options_that_go_together(drawing, argv, options):
     assert parse(argv).options == options
@@ -28,6 +29,10 @@ def test_options_that_go_together(drawing, argv, options):
     (["--port", "8000", "my.cpp"], "--port needs --web"),
     (["--watch", "--port", "0"], "--port needs --web"),
     (["--sanitize", "--web", "my.cpp"], "--sanitize and --web do not go together"),
+    (["--memcheck", "--web", "my.cpp"], "--memcheck and --web do not go together"),
+    (["--memcheck", "--sanitize", "my.cpp"], "--memcheck and --sanitize do not go together"),
+    (["--memcheck", "--watch"], "--memcheck and --watch do not go together"),
+    (["--record", "a.gif", "--memcheck", "my.cpp"], "--record and --memcheck cannot go together"),
     (["--web", "--port", "http", "my.cpp"], "--port http: not a port number"),
     (["--web", "--port", "70000"], "--port 70000: not a port number"),
     (["--web", "--port", "\u00b2"], "--port \u00b2: not a port number"),
