@@ -305,6 +305,10 @@ def summary(report: str, user_files: set[Path]) -> list[str]:
         told = recursion(report[asan.end():], is_user)
         if told:
             lines.append(told)
+        elif "<empty stack>" in report[asan.end():]:
+            lines.append("view: the stack overflowed, most likely in a recursion without end, "
+                         "but the sanitizer could read none of its frames; run it again to see "
+                         "which function calls itself")
         else:
             what = "stack overflow"
             where = first_user_frame(report[asan.end():], is_user)

@@ -10,6 +10,7 @@ from concurrent.futures import ThreadPoolExecutor
 import pytest
 
 from conftest import SCRIPTS, needs_x
+from run.sanitizer_report import summary
 from run.xserver import PrivateDisplay
 from run.xwindows import window_titled
 from x_client import close_window
@@ -70,7 +71,11 @@ def runs():
     with PrivateDisplay() as display:
         def run(name):
             shown = environment(display.name if name in ENDS_ITSELF else None)
-            return name, view(shown, str((FIXTURES / f"{name}.cpp").relative_to(ROOT)))
+            try:
+                return name, view(shown, str((FIXTURES / f"{name}.cpp").relative_to(ROOT)))
+            except subprocess.TimeoutExpired as late:  # that fixture's test fails, saying so
+                return name, subprocess.CompletedProcess(late.cmd, None, "",
+                                                         f"timed out:\n{late.stderr}")
         done = dict([run(names[0])])
         with ThreadPoolExecutor(4) as pool:
             done.update(pool.map(run, names[1:]))
@@ -94,6 +99,28 @@ def test_a_recursion_is_told_without_its_repeated_frames(runs):
     report = runs["recursion"].stderr
     assert re.search(r"^    \.\.\. the same frame \d+ more times$", report, re.MULTILINE), report
     assert report.count("recursion.cpp:9\n") < 10, report
+
+
+def overflowed(*frames):
+    numbered = [f"    #{n} 0x55d1c3a2b2c0 in {frame}" for n, frame in enumerate(frames)]
+    return "\n".join(["==1==ERROR: AddressSanitizer: stack-overflow on address 0x7ffd8466 (pc "
+                      "0x7f89c598 bp 0x1 sp 0x7ffd8466 T0)", *numbered, "",
+                      "SUMMARY: AddressSanitizer: stack-overflow"])
+
+
+@pytest.mark.parametrize("report, told", [
+    # Two functions that call each other: both named, each at its call.
+    (overflowed("glVertex2f (/usr/lib/x86_64-linux-gnu/libGL.so.1+0x1)",
+                *["left(int) /home/me/tree.cpp:4", "right(int) /home/me/tree.cpp:9"] * 10),
+     "/home/me/tree.cpp:4: left() and right() at /home/me/tree.cpp:9 call each other without "
+     "end (the stack overflowed)"),
+    # A stack the sanitizer could not read: no all-clear, and no place made up.
+    (overflowed("<empty stack>").replace("#0 0x55d1c3a2b2c0 in ", ""),
+     "view: the stack overflowed, most likely in a recursion without end, but the sanitizer "
+     "could read none of its frames; run it again to see which function calls itself"),
+])
+def test_an_overflow_is_told_by_the_calls_that_repeat(report, told):
+    assert summary(report, set()) == [told]
 
 
 @needs_x
