@@ -64,8 +64,7 @@ def error_words(kind: str, stack: list[tuple[str, str | None, str | None]], at: 
     if kind.startswith("Conditional jump"):
         return (f"an uninitialised value{into} decides a branch"
                 + (" in it" if callee else ""))
-    match = re.match(r"Use of uninitialised value of size (\d+)", kind)
-    if match:
+    if kind.startswith("Use of uninitialised value"):
         return f"an uninitialised value{into} is used as an address or an index"
     match = re.match(r"Syscall param (\S+) (?:points to|contains) uninitialised byte", kind)
     if match:

@@ -18,7 +18,8 @@ ACCESS = re.compile(r"^(?P<access>READ|WRITE) of size (?P<size>\d+)", re.MULTILI
 SEGV_ACCESS = re.compile(r"caused by a (?P<access>READ|WRITE) memory access")
 REGION = re.compile(r"located \d+ bytes (?P<side>to the right|after|to the left|before) of "
                     r"(?P<size>\d+)-byte region")
-VARIABLE = re.compile(r"\[(?P<start>\d+), (?P<end>\d+)\) '(?P<name>[^']+)'(?: \(line (?P<line>\d+)\))? <== "
+VARIABLE = re.compile(r"\[(?P<start>\d+), (?P<end>\d+)\) '(?P<name>[^']+)'"
+                      r"(?: \(line (?P<line>\d+)\))? <== "
                       r"Memory access at offset \d+ (?P<how>overflows|underflows|partially "
                       r"overflows)")
 GLOBAL = re.compile(r"(?P<side>after|before|to the right of|to the left of) global variable "

@@ -25,7 +25,8 @@ ENDS_ITSELF = {"leak_at_exit"}
 FAULTS = [
     ("stack_overrun", r"a Point written past the end of `corners`, an array of 4 Points$"),
     ("global_overrun", r"index 8 is past the end of an array of 8 floats$"),
-    ("global_pointer_overrun", r"a Point written past the end of `corners`, an array of 4 Points$"),
+    ("global_pointer_overrun",
+     r"a Point written past the end of `corners`, an array of 4 Points$"),
     ("heap_read", r"a float read past the end of `xs`, an array of 5 floats allocated at line 6$"),
     ("heap_write", r"a Point written past the end of `corners`, an array of 4 Points allocated at "
                    r"line 5$"),
