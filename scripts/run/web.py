@@ -51,11 +51,11 @@ class PageBuild:
         target = DRAWING_TARGET if self.source else VIEWER_PAGE
         status, log = build.logged(["cmake", "--build", str(self.folder), "-j", build.jobs(),
                                     "--target", target])
-        messages = build.compiler_output(log)
         if status != 0:
             raise Failure(f"{self.shown_as} did not build for the web",
-                          output=messages + header_hints(log, self.root, self.folder))
-        sys.stderr.write(messages)
+                          output=build.failed_output(log) + header_hints(log, self.root,
+                                                                         self.folder))
+        sys.stderr.write(build.compiler_output(log))
         return self.page
 
     def depfile(self) -> Path | None:
