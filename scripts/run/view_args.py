@@ -9,13 +9,13 @@ from __future__ import annotations
 
 import argparse
 from dataclasses import dataclass
-from pathlib import Path
 
 from .arguments import Parser
 from .capture import CAPTURES, VECTOR_OPTIONS
 from .failure import Failure
 from .request import ViewRequest
 from .settings import Settings
+from .targets import check_drawing
 
 DRAWING_SUFFIXES = (".cpp", ".cc", ".cxx")
 USAGE = "usage: view [OPTIONS] [DRAWING.cpp [ARGS...]]"
@@ -159,8 +159,7 @@ def parse(argv: list[str]) -> ViewRequest:
     request = ViewRequest(options=vars(made.parse(ours)))
     if rest and is_drawing(rest[0]):
         request.drawing = rest.pop(0)
-        if not Path(request.drawing).is_file():
-            raise Failure(f"{request.drawing}: no such file", 2)
+        check_drawing(request.drawing)
     request.args = rest
     check_combination(request, made)
     return request
