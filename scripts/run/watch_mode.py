@@ -106,7 +106,8 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
     folders = files.folders if files else (lambda: depends.project_folders(build_dir))
     wanted = files.wanted if files else depends.project_source
     sources = (lambda: files.files) if files else set
-    return Loop(built, folders, wanted, shown, sources).run()
+    return Loop(built, folders, wanted, shown, sources,
+                drawing=files.source if files else None).run()
 
 
 def saved(target: Target, settings: Settings, env: Env) -> str:
