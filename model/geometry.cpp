@@ -75,7 +75,7 @@ struct Blockers {
         side = std::max(1, static_cast<int>(std::sqrt(double(n))));
         if (highU > lowU) scaleU = side / (highU - lowU);
         if (highV > lowV) scaleV = side / (highV - lowV);
-        head.assign(side * side, -1);
+        head.assign(std::size_t(side) * std::size_t(side), -1);
         after.assign(n, -1);
         before.assign(n, -1);
         listed.assign(n, false);
