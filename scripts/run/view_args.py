@@ -162,7 +162,19 @@ def parse(argv: list[str]) -> ViewRequest:
         check_drawing(request.drawing)
     request.args = rest
     check_combination(request, made)
+    check_page_arguments(request, made)
     return request
+
+
+def check_page_arguments(request: ViewRequest, made: Parser) -> None:
+    """A drawing's arguments are its own on the desktop; a page has none, so under --web an
+    option of view's after the drawing was meant for view and would be lost there."""
+    if "web" not in request.options or not request.drawing:
+        return
+    for arg in request.args:
+        if find_option(arg):
+            made.error(f"{arg.partition('=')[0]} after {request.drawing}: a page takes no "
+                       "arguments; view's options go before the drawing")
 
 
 def check_combination(request: ViewRequest, made: Parser) -> None:
