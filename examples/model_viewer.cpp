@@ -100,6 +100,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const char* path = argc == 2 ? argv[1] : "examples/models/teapot.obj";
+    // Said before the window opens, so that a load that takes long is not taken for a window that
+    // does not come; on stdout (a web page's log), as it is no error.
+    std::printf("model_viewer: loading %s\n", path);
+    std::fflush(stdout);
     const LoadResult loaded = loadSmoothMesh(path, model);
     if (!loaded.ok) {
         std::fprintf(stderr, "model_viewer: %s\n", loaded.message.c_str());

@@ -22,9 +22,9 @@
 //
 // Normals. computeFaceNormals and computeVertexNormals work out, from the positions, Newell's
 // face normals and area-weighted vertex normals: bit for bit those the model loader
-// (model/model.h) gives a model whose faces fit a Face and whose file gives no normals. They keep
-// to the record as the drawing does and make no GL call; computeVertexNormals allocates its sums
-// (192 KiB) for the call.
+// (model/model.h) gives a model whose faces it keeps whole (convex, of up to faceCornerCapacity
+// corners) and whose file gives no normals. They keep to the record as the drawing does and make
+// no GL call; computeVertexNormals allocates its sums (192 KiB) for the call.
 #pragma once
 
 #include "../core/core.h"  // by its own place: a folder core/ of the user's cannot stand in

@@ -16,13 +16,38 @@ int faceEnd(const Polygons& model, int f)
                                     : static_cast<int>(model.corners.size());
 }
 
-// Faces once the large ones are cut into triangles; 64 bits, as a reader's count is unbounded.
-std::int64_t cutFaceCount(const Polygons& model)
+// The corners of face f as positions.
+void faceOrder(const Polygons& model, int f, std::vector<int>& order)
+{
+    order.clear();
+    for (int c = model.faceStarts[f]; c < faceEnd(model, f); ++c)
+        order.push_back(model.corners[c].position);
+}
+
+// Which faces stay one polygon: those a Face holds that GL fills as they are, convex ones, and
+// those without area, which fill nothing either way. The rest are cut into triangles.
+std::vector<bool> keptWhole(const Polygons& model, const std::vector<Vector>& normals)
+{
+    std::vector<bool> whole(model.faceStarts.size());
+    std::vector<int> order;
+    for (int f = 0; f < faceCount(model); ++f) {
+        faceOrder(model, f, order);
+        const int n = static_cast<int>(order.size());
+        const Vector& normal = normals[std::size_t(f)];
+        const bool flat = normal.x == 0 && normal.y == 0 && normal.z == 0;
+        whole[std::size_t(f)] = n <= faceCornerCapacity &&
+                                (flat || isConvex(model.positions.data(), order.data(), n, normal));
+    }
+    return whole;
+}
+
+// Faces once the others are cut into triangles; 64 bits, as a reader's count is unbounded.
+std::int64_t cutFaceCount(const Polygons& model, const std::vector<bool>& whole)
 {
     std::int64_t faces = 0;
     for (int f = 0; f < faceCount(model); ++f) {
         const int n = faceEnd(model, f) - model.faceStarts[f];
-        faces += n <= faceCornerCapacity ? 1 : n - 2;
+        faces += whole[std::size_t(f)] ? 1 : n - 2;
     }
     return faces;
 }
@@ -35,11 +60,12 @@ Problem tooLarge(std::int64_t vertices, std::int64_t faces)
            " faces): reduce the model first, as with a decimate step in a modelling tool";
 }
 
-// Each face's unit normal, the file's where it gives one, and its Newell vector, whose length
-// (twice the area) weighs it in the vertex normals.
+// Each face's unit normal, from its winding, and its Newell vector, whose length (twice the
+// area) weighs it in the vertex normals; then which faces stay whole.
 struct FaceNormals {
     std::vector<Vector> unit;
     std::vector<Direction> weighted;
+    std::vector<bool> whole;
 };
 
 FaceNormals faceNormals(const Polygons& model)
@@ -49,25 +75,20 @@ FaceNormals faceNormals(const Polygons& model)
     normals.weighted.resize(model.faceStarts.size());
     std::vector<int> order;
     for (int f = 0; f < faceCount(model); ++f) {
-        order.clear();
-        for (int c = model.faceStarts[f]; c < faceEnd(model, f); ++c)
-            order.push_back(model.corners[c].position);
+        faceOrder(model, f, order);
         const Direction newell =
             newellNormal(model.positions.data(), order.data(), static_cast<int>(order.size()));
-        Vector unit = unitOrZero(newell);
-        if (!model.faceNormals.empty()) {
-            const Vector given = unitOrZero(model.faceNormals[f]);
-            if (given.x != 0 || given.y != 0 || given.z != 0) unit = given;
-        }
-        normals.unit[f] = unit;
-        normals.weighted[f] = areaWeighted(unit, newell);
+        normals.unit[f] = unitOrZero(newell);
+        normals.weighted[f] = areaWeighted(normals.unit[f], newell);
     }
+    normals.whole = keptWhole(model, normals.unit);
     return normals;
 }
 
-// Writes the faces, the large ones cut into triangles, with slots[c] the vertex of corner c.
-void writeFaces(const Polygons& model, const std::vector<Vector>& normals,
-                const std::vector<int>& slots, Face* faces, std::int32_t& count)
+// Writes the faces, those not kept whole cut into triangles, with slots[c] the vertex of corner
+// c; every triangle keeps its face's normal.
+void writeFaces(const Polygons& model, const FaceNormals& normals, const std::vector<int>& slots,
+                Face* faces, std::int32_t& count)
 {
     count = 0;
     std::vector<int> order;
@@ -75,26 +96,24 @@ void writeFaces(const Polygons& model, const std::vector<Vector>& normals,
     for (int f = 0; f < faceCount(model); ++f) {
         const int start = model.faceStarts[f];
         const int n = faceEnd(model, f) - start;
-        if (n <= faceCornerCapacity) {
+        const Vector normal = normals.unit[std::size_t(f)];
+        if (normals.whole[std::size_t(f)]) {
             Face& face = faces[count++];
             face.vertexCount = n;
             for (int k = 0; k < n; ++k)
                 face.vertexIndices[k] = static_cast<std::int16_t>(slots[start + k]);
-            face.normal = normals[f];
+            face.normal = normal;
             continue;
         }
-        order.clear();
-        for (int k = 0; k < n; ++k) order.push_back(model.corners[start + k].position);
+        faceOrder(model, f, order);
         triangles.clear();
-        // Cut in the plane the corners wind round: a file's own normal may point the other way.
-        const Vector plane = unitOrZero(newellNormal(model.positions.data(), order.data(), n));
-        clipEars(model.positions.data(), order.data(), n, plane, triangles);
+        clipEars(model.positions.data(), order.data(), n, normal, triangles);
         for (std::size_t t = 0; t < triangles.size(); t += 3) {
             Face& face = faces[count++];
             face.vertexCount = 3;
             for (int k = 0; k < 3; ++k)
                 face.vertexIndices[k] = static_cast<std::int16_t>(slots[start + triangles[t + k]]);
-            face.normal = normals[f];
+            face.normal = normal;
         }
     }
 }
@@ -153,22 +172,22 @@ struct SplitHash {
 
 Problem buildMesh(const Polygons& model, Mesh& mesh)
 {
-    const std::int64_t faces = cutFaceCount(model);
+    const FaceNormals normals = faceNormals(model);
+    const std::int64_t faces = cutFaceCount(model, normals.whole);
     const auto vertices = static_cast<std::int64_t>(model.positions.size());
     if (faces > meshFaceCapacity || vertices > meshVertexCapacity) return tooLarge(vertices, faces);
-    const FaceNormals normals = faceNormals(model);
     mesh.vertexCount = static_cast<std::int32_t>(vertices);
     std::copy(model.positions.begin(), model.positions.end(), mesh.vertices);
     std::vector<int> slots(model.corners.size());
     for (std::size_t c = 0; c < slots.size(); ++c) slots[c] = model.corners[c].position;
-    writeFaces(model, normals.unit, slots, mesh.faces, mesh.faceCount);
+    writeFaces(model, normals, slots, mesh.faces, mesh.faceCount);
     return {};
 }
 
 Problem buildSmoothMesh(const Polygons& model, SmoothMesh& mesh)
 {
-    const std::int64_t faces = cutFaceCount(model);
     const FaceNormals normals = faceNormals(model);
+    const std::int64_t faces = cutFaceCount(model, normals.whole);
     const std::vector<Vector> computed = positionNormals(model, normals);
 
     // Vertex p keeps position p and the normal of its first corner; a corner with another
@@ -206,6 +225,6 @@ Problem buildSmoothMesh(const Polygons& model, SmoothMesh& mesh)
     mesh.vertexCount = static_cast<std::int32_t>(vertices);
     std::copy(positions.begin(), positions.end(), mesh.vertices);
     std::copy(vertexNormals.begin(), vertexNormals.end(), mesh.vertexNormals);
-    writeFaces(model, normals.unit, slots, mesh.faces, mesh.faceCount);
+    writeFaces(model, normals, slots, mesh.faces, mesh.faceCount);
     return {};
 }

@@ -2,19 +2,23 @@
 // normals by Newell's method and area-weighted vertex normals. The loader only fills records: it
 // links no GL, prints nothing and lets no exception out; every failure comes back as a message.
 //
-// What a load keeps. Positions and faces in the file's order; a face of up to faceCornerCapacity
-// corners stays one polygon, a larger one is cut into triangles by ear clipping, which keeps a
-// concave face inside its outline. OBJ's own normals (vn) become vertex normals, a vertex whose
-// corners carry different normals being split into one vertex a normal; STL's triangles are
-// welded into shared vertices by exact position and its facet normals become face normals.
-// Materials, texture coordinates, colours, groups, lines and points are dropped.
+// What a load keeps. Positions and faces in the file's order; a convex face of up to
+// faceCornerCapacity corners stays one polygon, any other is cut into triangles by ear clipping
+// (at most the square of its corners in steps), which keeps a concave face inside its outline.
+// OBJ's own normals (vn) become vertex normals, a vertex whose corners carry different normals
+// being split into one vertex a normal; STL's triangles are welded into shared vertices by exact
+// position, and its facet normals are not read. Materials, texture coordinates, colours, groups,
+// lines and points are dropped. A UTF-8 byte-order mark may open any text form.
 //
-// Normals. Every stored normal has unit length and w = 1, except that a face of zero area, and a
-// vertex that only such faces (or none) touch, get (0, 0, 0, 1).
+// Normals. Face normals come from the winding in every format, and a cut face's triangles keep
+// its normal. Every stored normal has unit length and w = 1, except that a face of zero area,
+// and a vertex that only such faces (or none) touch, get (0, 0, 0, 1).
 //
 // Failures. The message names the file, and the line in a text format; the record is then left
-// empty (vertexCount and faceCount 0). A model beyond meshVertexCapacity vertices (counted after
-// welding and splitting) or meshFaceCapacity faces (after cutting) is refused, never cut.
+// empty (vertexCount and faceCount 0). Only a regular file is read, of 128 MiB at most (more than
+// any model the records hold needs): a FIFO, a device, a directory or a larger file is refused
+// before a byte is read. A model beyond meshVertexCapacity vertices (counted after welding and
+// splitting) or meshFaceCapacity faces (after cutting) is refused, never cut.
 #pragma once
 
 #include "../mesh/mesh.h"  // by its own place, as mesh.h includes core.h

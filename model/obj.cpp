@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <istream>
+#include <limits>
 #include <streambuf>
 
 namespace {
@@ -45,13 +46,20 @@ bool is(const char* begin, const char* end, const char* word)
     return std::strlen(word) == n && std::memcmp(begin, word, n) == 0;
 }
 
-// What the check of the lines found: the statements counted, and for each kind of index the
-// largest one that points forward, with its line, to be held against the final count.
+// The largest index of one kind that points forward, with its line and text, to be held against
+// the final count. One beyond an int is farther than any count.
+struct Farthest {
+    long long index = 0;
+    int line = 0;
+    const char* begin = nullptr;
+    const char* end = nullptr;
+};
+
+// What the check of the lines found: the statements counted, and the farthest index of each kind.
 struct Census {
     int vertices = 0, normals = 0, texcoords = 0, faces = 0;
     std::size_t corners = 0;
-    int farthest[3] = {0, 0, 0};
-    int farthestLine[3] = {0, 0, 0};
+    Farthest farthest[3];
 };
 
 const char* const kindName[3] = {"vertex", "texture coordinate", "normal"};
@@ -62,21 +70,21 @@ bool checkIndex(const char* begin, const char* end, int kind, int line, Census& 
                 Problem& problem)
 {
     int index = 0;
-    if (!parseInt(begin, end, index) || index == 0) {
+    const Integer read = parseInt(begin, end, index);
+    if (read == Integer::malformed || (read == Integer::ok && index == 0)) {
         problem = atLine(line, "malformed index " + quoted(begin, end));
         return false;
     }
     const int defined[3] = {census.vertices, census.texcoords, census.normals};
-    if (index < 0 && -index > defined[kind]) {
-        problem = atLine(line, std::string(kindName[kind]) + " index " + std::to_string(index) +
-                                   " out of range: " + std::to_string(defined[kind]) +
-                                   " defined before it");
+    const std::string text = read == Integer::ok ? std::to_string(index) : shown(begin, end);
+    if (*begin == '-' && (read == Integer::outOfRange || -index > defined[kind])) {
+        problem = atLine(line, std::string(kindName[kind]) + " index " + text + " out of range: " +
+                                   std::to_string(defined[kind]) + " defined before it");
         return false;
     }
-    if (index > census.farthest[kind]) {
-        census.farthest[kind] = index;
-        census.farthestLine[kind] = line;
-    }
+    const long long forward = read == Integer::ok ? index : std::numeric_limits<int>::max() + 1LL;
+    Farthest& farthest = census.farthest[kind];
+    if (forward > farthest.index) farthest = {forward, line, begin, end};
     return true;
 }
 
@@ -172,13 +180,14 @@ bool checkStatement(Words words, int line, Census& census, Problem& problem)
     return false;
 }
 
-// Calls visit(begin, end, number) for each line; lines end as tinyobjloader ends them, at
-// "\n", "\r\n" or "\r". Stops at the first visit that returns false.
+// Calls visit(begin, end, number) for each line, a byte-order mark before the first passed over;
+// lines end as tinyobjloader ends them, at "\n", "\r\n" or "\r". Stops at the first visit that
+// returns false.
 template <typename Visit>
 bool forEachLine(const std::string& bytes, Visit visit)
 {
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
+    const char* p = pastByteOrderMark(bytes);
+    const char* const end = bytes.data() + bytes.size();
     int line = 0;
     while (p < end) {
         const char* stop = p;
@@ -207,11 +216,15 @@ Problem checkLines(const std::string& bytes, Census& census)
     if (!problem.empty()) return problem;
     const int defined[3] = {census.vertices, census.texcoords, census.normals};
     for (int kind = 0; kind < 3; ++kind) {
-        if (census.farthest[kind] > defined[kind])
-            return atLine(census.farthestLine[kind],
-                          std::string(kindName[kind]) + " index " +
-                              std::to_string(census.farthest[kind]) +
-                              " out of range: " + std::to_string(defined[kind]) + " in the file");
+        const Farthest& farthest = census.farthest[kind];
+        if (farthest.index > defined[kind]) {
+            const std::string text = farthest.index <= std::numeric_limits<int>::max()
+                                         ? std::to_string(farthest.index)
+                                         : shown(farthest.begin, farthest.end);
+            return atLine(farthest.line, std::string(kindName[kind]) + " index " + text +
+                                             " out of range: " + std::to_string(defined[kind]) +
+                                             " in the file");
+        }
     }
     return {};
 }
@@ -234,12 +247,12 @@ int lineOf(const std::string& bytes, const char* keyword, int index)
     return found;
 }
 
-// The bytes as a stream, without a copy.
+// The bytes past a byte-order mark as a stream, without a copy.
 struct Bytes : std::streambuf {
     explicit Bytes(const std::string& bytes)
     {
-        char* begin = const_cast<char*>(bytes.data());
-        setg(begin, begin, begin + bytes.size());
+        char* begin = const_cast<char*>(pastByteOrderMark(bytes));
+        setg(begin, begin, const_cast<char*>(bytes.data()) + bytes.size());
     }
 };
 

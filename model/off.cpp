@@ -52,8 +52,10 @@ bool isWord(const char* begin, const char* end, const char* word)
     return w == word;
 }
 
-// The line's next word as a count or index, 0 or more.
-bool count(Lines& lines, const char* what, int& value, Problem& problem)
+// The line's next word as a count or index, 0 or more; range says what it must stay within, for
+// the message when it is too large.
+bool count(Lines& lines, const char* what, int& value, Problem& problem,
+           const std::string& range = {})
 {
     const char* begin = nullptr;
     const char* end = nullptr;
@@ -61,8 +63,14 @@ bool count(Lines& lines, const char* what, int& value, Problem& problem)
         problem = atLine(lines.line, std::string(what) + " missing");
         return false;
     }
-    if (!parseInt(begin, end, value) || value < 0) {
+    const Integer read = parseInt(begin, end, value);
+    if (read == Integer::malformed || *begin == '-') {
         problem = atLine(lines.line, std::string("malformed ") + what + " " + quoted(begin, end));
+        return false;
+    }
+    if (read == Integer::outOfRange) {
+        problem = atLine(lines.line,
+                         std::string(what) + " " + shown(begin, end) + " out of range" + range);
         return false;
     }
     return true;
@@ -86,7 +94,7 @@ bool onlyNumbers(Lines& lines, Problem& problem)
 
 Problem readOff(const std::string& bytes, Polygons& model)
 {
-    Lines lines{bytes.data(), bytes.data() + bytes.size()};
+    Lines lines{pastByteOrderMark(bytes), bytes.data() + bytes.size()};
     Problem problem;
     const char* begin = nullptr;
     const char* end = nullptr;
@@ -143,11 +151,11 @@ Problem readOff(const std::string& bytes, Polygons& model)
         model.faceStarts.push_back(static_cast<int>(model.corners.size()));
         for (int k = 0; k < corners; ++k) {
             int index = 0;
-            if (!count(lines, "vertex index", index, problem)) return problem;
+            const std::string range = ": " + std::to_string(vertices) + " vertices";
+            if (!count(lines, "vertex index", index, problem, range)) return problem;
             if (index >= vertices)
-                return atLine(lines.line, "vertex index " + std::to_string(index) +
-                                              " out of range: " + std::to_string(vertices) +
-                                              " vertices");
+                return atLine(lines.line,
+                              "vertex index " + std::to_string(index) + " out of range" + range);
             model.corners.push_back({index, -1});
         }
         if (!onlyNumbers(lines, problem)) return problem;

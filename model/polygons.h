@@ -15,15 +15,19 @@ struct Corner {
 };
 
 // Faces of any size over shared positions. Face f has the corners from faceStarts[f] up to
-// faceStarts[f + 1] (or the end). faceNormals is empty or has one a face: a normal given by the
-// file, (0, 0, 0) where it gives none.
+// faceStarts[f + 1] (or the end). Face normals are not kept: every format's come from the winding.
 struct Polygons {
     std::vector<Point> positions;
     std::vector<Vector> normals;
     std::vector<Corner> corners;
     std::vector<int> faceStarts;
-    std::vector<Vector> faceNormals;
 };
+
+// The largest file read. The records hold at most meshFaceCapacity * faceCornerCapacity (131072)
+// corners, and a corner needs at most four lines of a file: its vertex, its normal, its texture
+// coordinate and its share of a face. At 256 bytes a line, more than six numbers at full
+// precision take, that is 128 MiB; a binary STL that fits needs far less, 50 bytes a triangle.
+constexpr long long modelFileLimit = 4LL * 256 * meshFaceCapacity * faceCornerCapacity;
 
 // What a reader or builder returns: empty, or what is wrong ("line 3: ..."), without the path.
 using Problem = std::string;
@@ -44,19 +48,30 @@ Problem readOff(const std::string& bytes, Polygons& model);
 bool isNumber(const char* begin, const char* end);
 // The number in [begin, end), or false when it is malformed or not finite.
 bool parseFloat(const char* begin, const char* end, float& value);
-// The integer in [begin, end) of up to 9 digits and a sign, or false.
-bool parseInt(const char* begin, const char* end, int& value);
+// What the text of an integer is: a sign and digits whose value fits an int (either way), a
+// sign and digits beyond it, or no integer.
+enum class Integer { ok, outOfRange, malformed };
+// The integer in [begin, end); value is set only when it is ok.
+Integer parseInt(const char* begin, const char* end, int& value);
 // "line 12: what", the form of every text reader's message.
 Problem atLine(int line, const std::string& what);
-// The token for a message: quoted, cut short when long, bytes that are not text shown as \xNN.
+// The token for a message: cut short when long, bytes that are not text shown as \xNN.
+std::string shown(const char* begin, const char* end);
+// The token shown, in quotes.
 std::string quoted(const char* begin, const char* end);
+// Where a text form's words begin: past a UTF-8 byte-order mark, which some editors write.
+const char* pastByteOrderMark(const std::string& bytes);
 
 //------------------------------------------------------------------------------
 // Geometry
 //------------------------------------------------------------------------------
 
-// Cuts a polygon into count - 2 triangles by ear clipping; appends their corners (as indices into
-// order) to triangles, each triangle in the polygon's winding.
+// True when the polygon, seen along normal, turns one way only (straight on and repeated corners
+// aside) and goes round once: GL fills it as it is. False for a normal of zero.
+bool isConvex(const Point* points, const int* order, int count, Vector normal);
+// Cuts a polygon into count - 2 triangles by ear clipping in the plane of normal, in at most
+// O(count^2) steps; appends their corners (as indices into order) to triangles, each triangle
+// in the polygon's winding. Without a normal (no area) the triangles are a fan.
 void clipEars(const Point* points, const int* order, int count, Vector normal,
               std::vector<int>& triangles);
 

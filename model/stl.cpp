@@ -1,5 +1,7 @@
 // STL: binary when the size is what the triangle count in the header says; otherwise ASCII when
-// it begins with "solid". Triangles are welded into shared vertices by exact position.
+// it begins with "solid". Triangles are welded into shared vertices by exact position. Facet
+// normals are not used, as files' facet normals may point against their own windings: the face
+// normals come from the winding, as for OBJ and OFF.
 #include "model/polygons.h"
 
 #include <cmath>
@@ -70,11 +72,10 @@ struct Welder {
         table.swap(larger);
     }
 
-    void add(const Point* corners, int count, const Vector& normal)
+    void add(const Point* corners, int count)
     {
         model.faceStarts.push_back(static_cast<int>(model.corners.size()));
         for (int k = 0; k < count; ++k) model.corners.push_back({vertexAt(corners[k]), -1});
-        model.faceNormals.push_back(normal);
     }
 };
 
@@ -91,15 +92,15 @@ Problem readBinary(const std::string& bytes, std::uint32_t count, Polygons& mode
     Welder welder(model, count / 2);
     model.faceStarts.reserve(count);
     model.corners.reserve(std::size_t(count) * 3);
-    model.faceNormals.reserve(count);
     const char* p = bytes.data() + headerSize;
     for (std::uint32_t t = 0; t < count; ++t, p += triangleSize) {
-        float v[12];
-        std::memcpy(v, p, sizeof v);  // little-endian, as the format is
-        if (!finite(v, 12))
+        // The facet normal, the first 3 values, is passed over: the winding gives the normal.
+        float v[9];
+        std::memcpy(v, p + 3 * sizeof(float), sizeof v);  // little-endian, as the format is
+        if (!finite(v, 9))
             return "triangle " + std::to_string(t + 1) + ": a value out of range (NaN or infinite)";
-        const Point corners[3] = {{v[3], v[4], v[5]}, {v[6], v[7], v[8]}, {v[9], v[10], v[11]}};
-        welder.add(corners, 3, Vector{v[0], v[1], v[2], 1});
+        const Point corners[3] = {{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}};
+        welder.add(corners, 3);
     }
     return {};
 }
@@ -176,7 +177,7 @@ bool numbers(Words& w, float* out, int n, Problem& problem)
 Problem readAscii(const std::string& bytes, Polygons& model)
 {
     Welder welder(model, 0);
-    Words w{bytes.data(), bytes.data() + bytes.size()};
+    Words w{pastByteOrderMark(bytes), bytes.data() + bytes.size()};
     Problem problem;
     std::vector<Point> corners;
     while (w.next()) {
@@ -193,7 +194,7 @@ Problem readAscii(const std::string& bytes, Polygons& model)
             if (!w.is("facet"))
                 return atLine(
                     w.line, "expected \"facet\" or \"endsolid\", found " + quoted(w.begin, w.stop));
-            float n[3];
+            float n[3];  // read as the form has it, then passed over: the winding gives the normal
             if (!expect(w, "normal", problem) || !numbers(w, n, 3, problem) ||
                 !expect(w, "outer", problem) || !expect(w, "loop", problem))
                 return problem;
@@ -211,8 +212,7 @@ Problem readAscii(const std::string& bytes, Polygons& model)
             if (corners.size() < 3)
                 return atLine(w.line, "a facet of " + std::to_string(corners.size()) + " vertices");
             if (!expect(w, "endfacet", problem)) return problem;
-            welder.add(corners.data(), static_cast<int>(corners.size()),
-                       Vector{n[0], n[1], n[2], 1});
+            welder.add(corners.data(), static_cast<int>(corners.size()));
         }
     }
     return {};
@@ -220,7 +220,7 @@ Problem readAscii(const std::string& bytes, Polygons& model)
 
 bool startsWithSolid(const std::string& bytes)
 {
-    std::size_t i = 0;
+    auto i = static_cast<std::size_t>(pastByteOrderMark(bytes) - bytes.data());
     while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t')) ++i;
     return bytes.compare(i, 5, "solid") == 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -55,19 +56,20 @@ bool parseFloat(const char* begin, const char* end, float& value)
     return std::isfinite(value);
 }
 
-bool parseInt(const char* begin, const char* end, int& value)
+Integer parseInt(const char* begin, const char* end, int& value)
 {
     const char* p = begin;
     const bool negative = p < end && *p == '-';
     if (p < end && (*p == '+' || *p == '-')) ++p;
-    if (p == end || end - p > 9) return false;
-    int v = 0;
+    if (p == end || skipDigits(p, end) != end) return Integer::malformed;
+    // Up to the largest int, the same either way so that any value can be negated.
+    long long v = 0;
     for (; p < end; ++p) {
-        if (!isDigit(*p)) return false;
         v = v * 10 + (*p - '0');
+        if (v > std::numeric_limits<int>::max()) return Integer::outOfRange;
     }
-    value = negative ? -v : v;
-    return true;
+    value = static_cast<int>(negative ? -v : v);
+    return Integer::ok;
 }
 
 Problem atLine(int line, const std::string& what)
@@ -75,11 +77,11 @@ Problem atLine(int line, const std::string& what)
     return "line " + std::to_string(line) + ": " + what;
 }
 
-std::string quoted(const char* begin, const char* end)
+std::string shown(const char* begin, const char* end)
 {
-    constexpr int shown = 24;
-    std::string s = "\"";
-    for (const char* p = begin; p < end && p < begin + shown; ++p) {
+    constexpr int longest = 24;
+    std::string s;
+    for (const char* p = begin; p < end && p < begin + longest; ++p) {
         const auto c = static_cast<unsigned char>(*p);
         if (c >= 0x20 && c < 0x7f) {
             s += static_cast<char>(c);
@@ -89,6 +91,13 @@ std::string quoted(const char* begin, const char* end)
             s += hex;
         }
     }
-    if (end - begin > shown) s += "...";
-    return s + "\"";
+    if (end - begin > longest) s += "...";
+    return s;
+}
+
+std::string quoted(const char* begin, const char* end) { return "\"" + shown(begin, end) + "\""; }
+
+const char* pastByteOrderMark(const std::string& bytes)
+{
+    return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? bytes.data() + 3 : bytes.data();
 }

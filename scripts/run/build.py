@@ -15,6 +15,15 @@ from .settings import ROOT
 # The compiler's and linker's own words are what is left without these progress lines.
 PROGRESS = re.compile(r"^\[ *[0-9]+%\]|^g?make(\[[0-9]+\])?: |^Consolidate compiler generated|"
                       r"^-- |^Re-run")
+# A failed build whose log is all progress lines (make's own errors) shows this many of its last.
+TAIL_LINES = 20
+# What CMake or make cannot take in a source's path: CMake's list separator, quote and escape,
+# make's comment, rule and pattern characters, and "|", which breaks the rule of the object; and
+# whatever is not printable (a tab, a line break, a byte that is not UTF-8).
+UNBUILDABLE = '";\\#:%|'
+# Written into a drawing's tree once its configure succeeded, with the drawing's path: a
+# configure that failed or was interrupted leaves none, and the next build configures again.
+CONFIGURED = "orvandel-configured"
 NO_MAIN = re.compile(r"undefined reference to .main'|undefined symbol: _?main$|"
                      r'"_main", referenced from', re.MULTILINE)
 
@@ -85,14 +94,29 @@ def compiler_output(log: str) -> str:
     return "".join(line for line in log.splitlines(keepends=True) if not PROGRESS.match(line))
 
 
-def configured_drawing(cache: Path) -> str | None:
-    if not cache.is_file():
-        return None
-    for line in cache.read_text(errors="replace").splitlines():
-        match = re.match(r"ORVANDEL_DRAWING:[A-Z]*=(.*)", line)
-        if match:
-            return match.group(1)
-    return None
+def failed_output(log: str) -> str:
+    """What a failed build shows of its log: the compiler's and linker's words, or where there
+    are none (make or CMake failed) the log's last lines, so that a failure never comes bare."""
+    told = compiler_output(log)
+    if told.strip():
+        return told
+    return "".join(log.splitlines(keepends=True)[-TAIL_LINES:])
+
+
+def unbuildable(path: str) -> list[str]:
+    """The characters of path that CMake or make cannot build from, each once, in order."""
+    found: list[str] = []
+    for character in path:
+        if (character in UNBUILDABLE or not character.isprintable()) and character not in found:
+            found.append(character)
+    return found
+
+
+def configured(work: Path, source: Path) -> bool:
+    """Whether the drawing's tree is configured for source, its last configure finished."""
+    marker = work / CONFIGURED
+    return (marker.is_file() and marker.read_text(errors="replace") == str(source)
+            and (work / "CMakeCache.txt").is_file() and (work / "Makefile").is_file())
 
 
 def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
@@ -108,14 +132,16 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
     work = build_dir / "one-file" / name
     log_file = build_dir / "one-file" / f"{name}.log"
     work.mkdir(parents=True, exist_ok=True)
-    if configured_drawing(work / "CMakeCache.txt") != str(source):
+    if not configured(work, source):
+        (work / CONFIGURED).unlink(missing_ok=True)
         status, log = logged(["cmake", "-S", str(root / "cmake" / "one_file"), "-B", str(work),
                               f"-Dorvandel_DIR={build_dir}", f"-DORVANDEL_DRAWING={source}",
                               *settings])
         log_file.write_text(log)
         if status != 0:
-            sys.stderr.write(log)
-            raise Failure(None)
+            raise Failure(f"CMake could not configure the build of {shown_as} in {work}",
+                          output=log)
+        (work / CONFIGURED).write_text(str(source))
     depfile = drawing_depfile(build_dir, source)
     if quick and (work / "Makefile").is_file() and depfile:
         # The fast target reads no header dependencies; the loop builds only on a change to the
@@ -129,7 +155,7 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
         if NO_MAIN.search(log):
             raise Failure(f"{shown_as} has no main function; a drawing is a whole program "
                           "that opens its own window (examples/first_drawing.cpp is one)")
-        sys.stderr.write(compiler_output(log) + header_hints(log, root, build_dir))
+        sys.stderr.write(failed_output(log) + header_hints(log, root, build_dir))
         raise Failure(f"{shown_as} did not build")
     sys.stderr.write(compiler_output(log))
     return work / name

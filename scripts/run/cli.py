@@ -59,3 +59,9 @@ def main(argv: list[str]) -> int:
         return failure.status
     except KeyboardInterrupt:
         return 128 + signal.SIGINT
+    except OSError as error:
+        # What the system refused that no check could foresee (a disk that filled up, a file
+        # taken away meanwhile): one message, as for every other failure.
+        where = f"{error.filename}: " if error.filename else ""
+        print(f"{name}: {where}{error.strerror or error}", file=sys.stderr)
+        return 1

@@ -8,7 +8,8 @@ from pathlib import Path
 from . import apt_sources, onxvfb, packages, record, sanitize, vector
 from .arguments import Parser, add_command
 from .failure import Failure
-from .outputs import RECORDINGS, VECTORS, checked_output, positive_number, whole_number
+from .outputs import (RECORDINGS, VECTORS, checked_output, file_problem, folder_problem,
+                      positive_number, whole_number)
 from .processes import shell_status
 from .screenshot import Shot, take
 from .settings import Env, Settings
@@ -32,6 +33,9 @@ program, or SCREENSHOT_NAME if set.""")
     add_command(parser)
     given = parser.parse(args)
     command = parser.command(given)
+    problem = file_problem(Path(given.out))
+    if problem:
+        raise Failure(f"{given.out}: {problem}", 2)
     return take(Shot(out=given.out, command=command,
                      who=settings.screenshot_name or command[0], title=settings.screenshot_title,
                      wait=settings.screenshot_wait, delay=settings.screenshot_delay, env=env))
@@ -109,7 +113,11 @@ OUT_DIR/sources.list.d/archive.sources (from deb822 stanzas of .sources files), 
 `apt-get source` can fetch from the archive the machine already uses, with its own sources left
 untouched.""")
     parser.add_argument("out_dir", metavar="OUT_DIR", help="where the entries go")
-    apt_sources.write(Path(parser.parse(args).out_dir))
+    out_dir = Path(parser.parse(args).out_dir)
+    problem = folder_problem(out_dir)
+    if problem:
+        raise Failure(f"{out_dir}: {problem}", 2)
+    apt_sources.write(out_dir)
     return 0
 
 

@@ -13,4 +13,7 @@ class Failure(Exception):
 
     def told(self, prefix: str) -> str:
         """What the user reads of it, the message's first line after prefix."""
-        return self.output + (f"{prefix}: {self.message}" if self.message else "")
+        output = self.output
+        if output and not output.endswith("\n"):
+            output += "\n"  # the message starts a line of its own
+        return output + (f"{prefix}: {self.message}" if self.message else "")

@@ -13,9 +13,9 @@ from .failure import Failure
 from .processes import stop
 
 # A save in place ends with close_write; a temporary file renamed over the original (vim,
-# VS Code) arrives as moved_to. The folders are watched, not the files, since a rename replaces
-# the file a watch on it would follow.
-EVENTS = ("close_write", "moved_to")
+# VS Code) arrives as moved_to; a file deleted or renamed away, as delete or moved_from. The
+# folders are watched, not the files, since a rename replaces the file a watch on it would follow.
+EVENTS = ("close_write", "moved_to", "delete", "moved_from")
 QUIET_SECONDS = 0.15  # saves closer together than this give one build
 START_SECONDS = 10
 

@@ -102,21 +102,28 @@ class AsPicture:
         pass
 
 
+def named(paths: list[Path], one: str, more: str) -> str:
+    """The files by name, with the verb that fits their number."""
+    return f"{', '.join(path.name for path in paths)} {one if len(paths) == 1 else more}"
+
+
 class Loop:
     """The watch loop's parts: build() gives a good build's target (a Failure, its message
     printed, where it failed), shown takes it; watched() gives the folders to watch (plain ones
     and ones with all below them), wanted() which changed paths count, and sources() the files
-    the last build read. A build that changes what is watched (a header included or no longer)
-    watches anew, and builds again if one of them changed meanwhile."""
+    the last build read, drawing the one among them that a build cannot start without. A build
+    that changes what is watched (a header included or no longer) watches anew, and builds again
+    if one of them changed meanwhile."""
 
     def __init__(self, build: Callable[[], Any],
                  watched: Callable[[], tuple[set[Path], set[Path]]],
                  wanted: Callable[[Path], bool], shown: Shown,
-                 sources: Callable[[], set[Path]] = set) -> None:
+                 sources: Callable[[], set[Path]] = set, drawing: Path | None = None) -> None:
         self.build, self.watched, self.wanted, self.shown = build, watched, wanted, shown
-        self.sources = sources
+        self.sources, self.drawing = sources, drawing
         self.good = False
         self.started = 0
+        self.gone: set[Path] = set()  # of the sources, those deleted or renamed away, as told
 
     def once(self) -> None:
         self.started = time.time_ns()
@@ -144,6 +151,29 @@ class Loop:
                 continue
         return False
 
+    def settled(self, changed: set[Path]) -> bool:
+        """Tells what the changes did, once they settled: a source that is gone (and waits for
+        it), one that is back, one saved; whether to build again. A change that settled with
+        the file there again (an editor's save by delete and write) is a save. No build while
+        the drawing is gone; a save while a header is gone builds, since the drawing may no
+        longer include it."""
+        gone = {path for path in self.sources() if not path.exists()}
+        newly_gone = sorted(gone - self.gone)
+        back = sorted(path for path in self.gone - gone if path.exists())
+        self.gone = gone
+        if newly_gone:
+            print(f"view: {named(newly_gone, 'is', 'are')} gone; waiting for "
+                  f"{'it' if len(newly_gone) == 1 else 'them'} to come back", flush=True)
+        if self.drawing in gone:
+            return False
+        saved = sorted(path for path in changed if path.exists() and path not in back)
+        if back:
+            print(f"view: {named(back, 'is', 'are')} back; building again", flush=True)
+        elif saved:
+            print(f"view: {', '.join(path.name for path in saved)} changed; building again",
+                  flush=True)
+        return bool(back or saved)
+
     def run(self, after_first: Callable[[], None] = lambda: None) -> int:
         """Until a signal ends it; leaving stops the program shown and the watches. The watches
         start ahead of the first build, so that no save is missed; after_first() is called once
@@ -162,9 +192,8 @@ class Loop:
                         self.once()
                         continue
                 changed = watcher.wait(self.wanted, idle=self.shown.idle)
-                names = ", ".join(sorted(path.name for path in changed))
-                print(f"view: {names} changed; building again", flush=True)
-                self.once()
+                if self.settled(changed):
+                    self.once()
         finally:
             watcher.close()
             self.shown.close()

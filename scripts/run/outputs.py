@@ -2,8 +2,8 @@
 made before anything runs, so that a mistake costs no build and leaves no half-written file."""
 from __future__ import annotations
 
-import os
 import re
+import tempfile
 from pathlib import Path
 
 from .failure import Failure
@@ -46,6 +46,41 @@ def png_frames(out: Path) -> list[Path]:
     return sorted(p for p in out.parent.iterdir() if pattern.fullmatch(p.name))
 
 
+def cannot_write_in(folder: Path) -> bool:
+    """Whether nothing can be written in the folder, as the writers do: a scratch folder of
+    theirs goes there. Tried, not looked up, since root passes every permission check and a
+    read-only file system turns away only the write."""
+    try:
+        with tempfile.TemporaryDirectory(dir=folder, prefix=".orvandel-"):
+            return False
+    except OSError:
+        return True
+
+
+def file_problem(out: Path) -> str | None:
+    """What keeps a file from being written at out, or None."""
+    folder = out.parent
+    if out.is_dir():
+        return "a folder, not a file"
+    if not folder.is_dir():
+        return f"no folder {folder}"
+    if cannot_write_in(folder):
+        return f"cannot write in {folder}"
+    return None
+
+
+def folder_problem(folder: Path) -> str | None:
+    """What keeps the folder from being made, or written in where it is, or None."""
+    there = folder
+    while not there.exists() and there != there.parent:
+        there = there.parent
+    if not there.is_dir():
+        return f"{there} is not a folder"
+    if cannot_write_in(there):
+        return f"cannot write in {there}"
+    return None
+
+
 def checked_output(text: str, kinds: dict[str, str], force: bool) -> Path:
     """The output file, once its format is known and its folder can take it; an existing one
     only with force. All as a Failure with status 2 that names the file."""
@@ -54,11 +89,9 @@ def checked_output(text: str, kinds: dict[str, str], force: bool) -> Path:
         known = ", ".join(kinds)
         raise Failure(f"{text}: unknown format {out.suffix or '(no extension)'}; "
                       f"known: {known}", 2)
-    folder = out.parent if str(out.parent) else Path(".")
-    if not folder.is_dir():
-        raise Failure(f"{text}: no folder {folder}", 2)
-    if not os.access(folder, os.W_OK | os.X_OK):
-        raise Failure(f"{text}: cannot write in {folder}", 2)
+    problem = file_problem(out)
+    if problem:
+        raise Failure(f"{text}: {problem}", 2)
     existing = png_frames(out) if out.suffix.lower() == ".png" else [out] if out.exists() else []
     if existing and not force:
         raise Failure(f"{existing[0]} exists; --force overwrites it", 2)

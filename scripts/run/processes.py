@@ -1,6 +1,7 @@
 """Child processes as the shell reports them."""
 from __future__ import annotations
 
+import signal
 import subprocess
 
 STOP_GRACE_SECONDS = 5
@@ -9,6 +10,19 @@ STOP_GRACE_SECONDS = 5
 def shell_status(returncode: int) -> int:
     """A signal's death as 128 + the signal's number, as the shell reports it."""
     return 128 - returncode if returncode < 0 else returncode
+
+
+def ended(returncode: int) -> str:
+    """How a program ended, in the one wording of every message that tells it: "ended with
+    status 3", or for a program a signal killed "ended by signal 9 (SIGKILL)"."""
+    if returncode >= 0:
+        return f"ended with status {returncode}"
+    number = -returncode
+    try:
+        name = signal.Signals(number).name
+    except ValueError:
+        name = "unknown"
+    return f"ended by signal {number} ({name})"
 
 
 def stop(process: subprocess.Popen | None) -> None:

@@ -12,7 +12,7 @@ from pathlib import Path
 
 from . import encode
 from .failure import Failure
-from .processes import stop
+from .processes import ended, stop
 from .xserver import on_a_display
 
 DEFAULT_FRAMES = 150  # about 3 s of the viewer
@@ -89,8 +89,7 @@ def stream(recording: Recording, env: dict[str, str], scratch: Path) -> tuple[en
         while len(pace.swaps) < recording.frames:
             try:
                 if not receive(ours, memoryview(header)):
-                    status = program.poll()
-                    short = "ended" if status is None else f"ended (status {status})"
+                    short = "ended"
                     break
             except socket.timeout:
                 short = f"drew no frame for {recording.wait:g} s; stopped it"
@@ -112,8 +111,10 @@ def stream(recording: Recording, env: dict[str, str], scratch: Path) -> tuple[en
         stop(program)
         if intermediate is not None:
             intermediate.close()
-    if short.startswith("ended") and program.returncode is not None and program.returncode < 0:
-        short = f"ended (signal {-program.returncode})"
+    # Told once the program is stopped: a program that closed the stream and was still running
+    # has its status only now.
+    if short == "ended" and program.returncode is not None:
+        short = ended(program.returncode)
     return intermediate, pace, short
 
 

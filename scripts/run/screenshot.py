@@ -7,7 +7,7 @@ import time
 from dataclasses import dataclass
 
 from .failure import Failure
-from .processes import stop
+from .processes import ended, stop
 from .xserver import PrivateDisplay
 from .xwindows import program_window, wait_for_window
 
@@ -37,7 +37,8 @@ def take(shot: Shot) -> int:
                                      shot.who)
             time.sleep(shot.delay)
             if program.poll() is not None:
-                raise Failure(f"{shot.who} ended before its window was taken")
+                raise Failure(f"{shot.who} {ended(program.returncode)} before its window was "
+                              "taken")
             return subprocess.call(["import", "-window", window, shot.out], env=display.env())
         finally:
             stop(program)

@@ -8,7 +8,7 @@ import sys
 from typing import Callable
 
 from .failure import Failure
-from .processes import shell_status, stop
+from .processes import ended, shell_status, stop
 from .request import ViewRequest
 from .screenshot import Shot, take
 from .settings import Env, Settings
@@ -48,7 +48,10 @@ def on_display(target: Target, settings: Settings, env: Env) -> int:
     program = subprocess.Popen(command, env=env, stderr=target.stderr)
     try:
         wait_for_window(program, find, target.window_wait, target.shown_as, poll=0.2)
-        return shell_status(program.wait())
+        status = program.wait()
+        if status < 0:  # a crash says how, where a shell running it would have
+            raise Failure(f"{target.shown_as} {ended(status)}", shell_status(status))
+        return status
     finally:
         stop(program)
 

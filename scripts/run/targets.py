@@ -7,6 +7,8 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 from . import build, sanitize
+from .failure import Failure
+from .outputs import file_problem, folder_problem
 from .request import ViewRequest
 from .settings import ROOT, Settings
 
@@ -41,6 +43,44 @@ def drawing_source(drawing: str) -> Path:
     """The drawing by absolute path, so that the compiler's messages name the file wherever it is
     built."""
     return Path(os.path.abspath(drawing))
+
+
+def printable(text: str) -> str:
+    """text for a message, what is not printable in it escaped (a tab as \\t)."""
+    return "".join(c if c.isprintable() else repr(c)[1:-1] for c in text)
+
+
+def check_drawing(drawing: str) -> None:
+    """Refuses, with one message and status 2, a drawing that is not a file, or whose path has
+    characters that CMake or make cannot build from. Such a path is refused rather than built
+    under a safe name: the compiler's messages are to name the user's own file, and its headers
+    are found beside it, so a copy or a link elsewhere would not do."""
+    path = Path(drawing)
+    if path.is_dir():
+        raise Failure(f"{printable(drawing)}: a folder, not a drawing file", 2)
+    if not path.is_file():
+        raise Failure(f"{printable(drawing)}: no such file", 2)
+    found = build.unbuildable(str(drawing_source(drawing)))
+    if found:
+        shown = [f"'{c}'" if c.isprintable() else repr(c) for c in found]
+        named = " and ".join(", ".join(shown).rsplit(", ", 1))
+        raise Failure(f"{printable(drawing)}: CMake and make cannot build a file whose path has "
+                      f"{named} in it; rename the file or its folder", 2)
+
+
+def check_places(request: ViewRequest, settings: Settings, picture: bool) -> None:
+    """Refuses, with one message and status 2, a build folder that cannot be made or written
+    in, and with picture (a view without a display) a $SCREENSHOT that cannot be written: before
+    anything is installed or built."""
+    web = bool(request.options.get("web"))
+    folder = settings.web_build_dir if web else build_folder(request, settings)
+    problem = folder_problem(folder)
+    if problem:
+        raise Failure(f"the build folder {folder}: {problem}", 2)
+    if picture and not web and not settings.display and settings.screenshot:
+        problem = file_problem(Path(settings.screenshot))
+        if problem:
+            raise Failure(f"SCREENSHOT={settings.screenshot}: {problem}", 2)
 
 
 def viewer(request: ViewRequest, build_dir: Path) -> Target:

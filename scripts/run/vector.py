@@ -10,7 +10,7 @@ from pathlib import Path
 
 from .failure import Failure
 from .outputs import VECTORS
-from .processes import shell_status, stop
+from .processes import ended, stop
 from .xserver import on_a_display, read_line
 
 
@@ -53,7 +53,7 @@ def save(request: VectorFrame, env: dict[str, str]) -> int:
         if verdict != "ok":
             if verdict:
                 raise Failure(f"{request.who}: {verdict}; nothing was written")
-            how = (f"ended (status {shell_status(status)})" if status is not None else
+            how = (ended(status) if status is not None else
                    f"did not reach frame {request.frame} within {request.wait:g} s; stopped it")
             raise Failure(f"{request.who} {how}; nothing was written")
         temporary.replace(out)

@@ -5,7 +5,7 @@ from __future__ import annotations
 
 from typing import Callable
 
-from . import capture, memcheck_mode, once, packages, watch_mode, web_mode
+from . import capture, memcheck_mode, once, packages, targets, watch_mode, web_mode
 from .request import ViewRequest
 from .settings import Env, Settings
 from .view_args import parse
@@ -25,6 +25,7 @@ MODES: list[tuple[Callable[[ViewRequest], bool], Mode]] = [
 def main(args: list[str], settings: Settings, env: Env) -> int:
     request = parse(args)
     taken = capture.plan(request, settings)  # checked before anything is installed or built
+    targets.check_places(request, settings, picture=taken is None)
     packages.install_lists(["run", *(taken.packages if taken else ()),
                             *(["memcheck"] if request.options.get("memcheck") else [])])
     if taken:

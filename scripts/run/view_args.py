@@ -9,13 +9,13 @@ from __future__ import annotations
 
 import argparse
 from dataclasses import dataclass
-from pathlib import Path
 
 from .arguments import Parser
 from .capture import CAPTURES, VECTOR_OPTIONS
 from .failure import Failure
 from .request import ViewRequest
 from .settings import Settings
+from .targets import check_drawing
 
 DRAWING_SUFFIXES = (".cpp", ".cc", ".cxx")
 USAGE = "usage: view [OPTIONS] [DRAWING.cpp [ARGS...]]"
@@ -166,11 +166,22 @@ def parse(argv: list[str]) -> ViewRequest:
     request = ViewRequest(options=vars(made.parse(ours)))
     if rest and is_drawing(rest[0]):
         request.drawing = rest.pop(0)
-        if not Path(request.drawing).is_file():
-            raise Failure(f"{request.drawing}: no such file", 2)
+        check_drawing(request.drawing)
     request.args = rest
     check_combination(request, made)
+    check_page_arguments(request, made)
     return request
+
+
+def check_page_arguments(request: ViewRequest, made: Parser) -> None:
+    """A drawing's arguments are its own on the desktop; a page has none, so under --web an
+    option of view's after the drawing was meant for view and would be lost there."""
+    if "web" not in request.options or not request.drawing:
+        return
+    for arg in request.args:
+        if find_option(arg):
+            made.error(f"{arg.partition('=')[0]} after {request.drawing}: a page takes no "
+                       "arguments; view's options go before the drawing")
 
 
 def check_combination(request: ViewRequest, made: Parser) -> None:

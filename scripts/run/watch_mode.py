@@ -3,12 +3,14 @@ every save of it or of a header of the user's it includes (of the project's sour
 viewer), in the window or, without a display, as the PNG."""
 from __future__ import annotations
 
+import subprocess
 import sys
 from pathlib import Path
 
 from . import build, depends, sanitize, targets
 from .failure import Failure
 from .live import AsPicture, InWindow, Loop, Shown
+from .processes import ended
 from .request import ViewRequest
 from .settings import ROOT, Env, Settings
 from .shows import headless, picture
@@ -97,7 +99,7 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
 
     shown: Shown
     if settings.display:
-        shown = InWindow(settings.display, run_env, ended)
+        shown = InWindow(settings.display, run_env, program_ended)
     else:
         shown = AsPicture(lambda target: saved(target, settings, run_env))
     if reports:
@@ -105,7 +107,8 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
     folders = files.folders if files else (lambda: depends.project_folders(build_dir))
     wanted = files.wanted if files else depends.project_source
     sources = (lambda: files.files) if files else set
-    return Loop(built, folders, wanted, shown, sources).run()
+    return Loop(built, folders, wanted, shown, sources,
+                drawing=files.source if files else None).run()
 
 
 def saved(target: Target, settings: Settings, env: Env) -> str:
@@ -115,7 +118,6 @@ def saved(target: Target, settings: Settings, env: Env) -> str:
     return picture(target, settings)
 
 
-def ended(program: object) -> None:
-    status = getattr(program, "returncode", None)
-    print(f"view: the program ended (status {status}); the next good build opens it again",
+def program_ended(program: subprocess.Popen) -> None:
+    print(f"view: the program {ended(program.returncode)}; the next good build opens it again",
           file=sys.stderr, flush=True)

@@ -44,10 +44,11 @@ def run(request: ViewRequest, settings: Settings, env: Env) -> int:
     builds = Builds() if live else None
     if live:
         loop = Loop(page_build, lambda: watched(page_build, source, folder),
-                    lambda path: wanted(page_build, source, folder, path), InPage(builds))
+                    lambda path: wanted(page_build, source, folder, path), InPage(builds),
+                    (lambda: user_files(page_build, source, folder)) if source else set, source)
     else:
         page_build()
-    with PageServer(folder, request.port, builds) as server:
+    with PageServer(folder, request.port, page_build.served, builds) as server:
         def address() -> None:
             print(f"view: serving {folder} at {server.address}/{page_build.page}"
                   + ("; it reloads after each good build" if live else "") + " (Ctrl-C stops)",

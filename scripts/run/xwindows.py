@@ -7,7 +7,7 @@ import time
 from typing import Callable, Optional
 
 from .failure import Failure
-from .processes import shell_status
+from .processes import ended
 
 
 def xwininfo(display: str, *args: str) -> str:
@@ -72,7 +72,7 @@ def wait_for_window(program: subprocess.Popen, find: Callable[[], Optional[str]]
     while time.monotonic() < deadline:
         status = program.poll()
         if status is not None:
-            raise Failure(f"{who} ended (status {shell_status(status)}) without opening a window")
+            raise Failure(f"{who} {ended(status)} without opening a window")
         window = find()
         if window:
             return window

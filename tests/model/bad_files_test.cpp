@@ -1,5 +1,6 @@
 // Every kind of bad file gets a message that names the file (and the line, in a text format),
 // and leaves the record empty.
+#include "model/polygons.h"
 #include "model_files.h"
 
 #include <cstdint>
@@ -51,6 +52,13 @@ const BadFile badFiles[] = {
     {"normal_beyond.obj", triangle + "vn 0 0 1\nf 1//1 2//1 3//2\n",
      "line 5: normal index 2 out of range: 1 in the file"},
     {"index_zero.obj", triangle + "f 0 1 2\n", "line 4: malformed index \"0\""},
+    // Indices past an int are out of range, as any past the count.
+    {"largest.obj", triangle + "f 1 2 2147483647\n",
+     "line 4: vertex index 2147483647 out of range: 3 in the file"},
+    {"past_int.obj", triangle + "f 1 2/99999999999 3\n",
+     "line 4: texture coordinate index 99999999999 out of range: 0 in the file"},
+    {"before_int.obj", triangle + "f -1 -2 -2147483648\n",
+     "line 4: vertex index -2147483648 out of range: 3 defined before it"},
     {"corner.obj", triangle + "f 1/1/1/1 2 3\n", "line 4: malformed corner \"1/1/1/1\""},
     {"two_corners.obj", triangle + "f 1 2\n", "line 4: a face of 2 corners"},
     {"trailing.obj", triangle + "f 1 2 3 # note\n", "line 4: malformed index \"#\""},
@@ -82,6 +90,9 @@ const BadFile badFiles[] = {
     {"nan.off", "OFF\n3 1 0\n0 0 0\n1 0 NaN\n0 1 0\n3 0 1 2\n", "line 4: malformed number \"NaN\""},
     {"index.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 3\n",
      "line 6: vertex index 3 out of range: 3 vertices"},
+    {"index_past_int.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2147483648\n",
+     "line 6: vertex index 2147483648 out of range: 3 vertices"},
+    {"count_past_int.off", "OFF\n3 99999999999 0\n", "line 2: face count 99999999999 out of range"},
     {"negative.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 -1 2\n",
      "line 6: malformed vertex index \"-1\""},
     {"cut.off", "OFF\n4 1 0\n0.0 0.0 0.0\n1.0 0.0 0.0\n0.0 1.0 0.0\n",
@@ -118,6 +129,21 @@ TEST(BadFiles, PathsThatAreNoReadableFile)
     ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
     EXPECT_EQ(loadSmooth(directory).result.message,
               directory + ": is a directory, not a model file");
+
+    // Neither waited for nor read: a FIFO with no writer, a device that never ends.
+    const std::string fifo = folder() + "/fifo.obj";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(loadSmooth(fifo).result.message, fifo + ": is a FIFO, not a model file");
+    const std::string zero = folder() + "/zero.stl";
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    EXPECT_EQ(loadSmooth(zero).result.message, zero + ": is a device, not a model file");
+
+    // Larger than any model the records hold, refused by its size: a sparse file, never written.
+    const std::string huge = write("huge.off", "OFF\n");
+    ASSERT_EQ(truncate(huge.c_str(), modelFileLimit + 1), 0);
+    EXPECT_EQ(
+        loadSmooth(huge).result.message,
+        huge + ": 134217729 bytes, more than a model that fits a mesh needs (134217728 at most)");
 
     // A file that opens but cannot be read, even by root: the process's own memory at 0.
     const std::string unreadable = folder() + "/memory.stl";

@@ -94,4 +94,49 @@ TEST(Capacity, CountsTheTrianglesALargeFaceIsCutInto)
     EXPECT_EQ(loadMesh(path, *mesh).message, refusal(path, corners, 16385));
 }
 
+// A spiral band of 32 turns in z = 0, out along one side and back along the other, 8192
+// positions; doubled, every corner is given twice and the first four times.
+std::string spiralObj(double width, bool doubled)
+{
+    const int side = meshVertexCapacity / 2;
+    std::string text;
+    for (int k = 0; k < meshVertexCapacity; ++k) {
+        const int along = k < side ? k : meshVertexCapacity - 1 - k;
+        const double a = 0.05 * along;
+        const double r = (k < side ? 1 + width : 1) + 0.02 * along;
+        char line[64];
+        std::snprintf(line, sizeof line, "v %.9g %.9g 0\n", r * std::cos(a), r * std::sin(a));
+        text += line;
+    }
+    text += "f";
+    for (int k = 1; k <= meshVertexCapacity; ++k)
+        text += " " + std::to_string(k) + (doubled ? " " + std::to_string(k) : "");
+    return text + (doubled ? " 1 1\n" : "\n");
+}
+
+TEST(Capacity, CutsSpiralsOfThousandsOfCornersInsideTheirOutlines)
+{
+    // Doubled, 16386 corners make 16384 triangles, every face slot. A thin band has few ears,
+    // far apart: a cut that took the cube of the corners' number looking for them took 40 s on
+    // it (the tests' time-out is set for that).
+    const struct {
+        const char* name;
+        double width;
+        bool doubled;
+        int triangles;
+    } spirals[] = {{"every_slot.obj", 0.5, true, meshFaceCapacity},
+                   {"thin.obj", 0.01, false, meshVertexCapacity - 2}};
+    for (const auto& s : spirals) {
+        Loaded l = loadSmooth(write(s.name, spiralObj(s.width, s.doubled)));
+        ASSERT_TRUE(l.result.ok) << l.result.message;
+        ASSERT_EQ(l.smooth->vertexCount, meshVertexCapacity);
+        ASSERT_EQ(l.smooth->faceCount, s.triangles) << s.name;
+        Outline spiral;
+        for (int v = 0; v < meshVertexCapacity; ++v)
+            spiral.push_back({l.smooth->vertices[v].x, l.smooth->vertices[v].y});
+        ASSERT_GT(area(spiral), 0);
+        expectCut(*l.smooth, spiral, 0, s.triangles);
+    }
+}
+
 }  // namespace

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace modeltest {
 
@@ -67,39 +69,74 @@ inline ::testing::AssertionResult pointsAlong(const Vector& n, double x, double 
            << x << ", " << y << ", " << z << ")";
 }
 
-// A comb of 12 corners in the z = 0 plane, counter-clockwise, with two notches in its top: a
-// fan from any one corner would cross a notch.
-inline const double comb[12][2] = {{0, 0}, {6, 0}, {6, 3}, {5, 3}, {5, 1}, {4, 1},
-                                   {4, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+// A polygon in the z = 0 plane, its corners in order.
+using Outline = std::vector<std::array<double, 2>>;
 
-inline bool insideComb(double x, double y)
+inline bool inside(const Outline& outline, double x, double y)
 {
-    bool inside = false;
-    for (int i = 0, j = 11; i < 12; j = i++) {
-        const double xi = comb[i][0], yi = comb[i][1], xj = comb[j][0], yj = comb[j][1];
-        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) inside = !inside;
+    bool in = false;
+    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        const double xi = outline[i][0], yi = outline[i][1];
+        const double xj = outline[j][0], yj = outline[j][1];
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
     }
-    return inside;
+    return in;
 }
 
-// The comb's cut: count triangles, each wound as the comb (counter-clockwise seen from +z) with
-// its middle inside the outline, together covering the comb's area of 14 once.
-inline void expectCombCut(const SmoothMesh& mesh, int count)
+// The area the outline encloses, positive when it winds counter-clockwise seen from +z.
+inline double area(const Outline& outline)
 {
-    ASSERT_EQ(mesh.faceCount, count);
-    double area = 0;
-    for (int f = 0; f < count; ++f) {
+    double twice = 0;
+    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
+        twice += outline[j][0] * outline[i][1] - outline[i][0] * outline[j][1];
+    return twice / 2;
+}
+
+// The faces from first on are count triangles cut from the outline (counter-clockwise seen from
+// +z), each wound as it is with its middle inside, or of no area at all (cut at a repeated
+// corner), together covering the outline's area once.
+inline void expectCut(const SmoothMesh& mesh, const Outline& outline, int first, int count)
+{
+    ASSERT_GE(mesh.faceCount, first + count);
+    double covered = 0;
+    for (int f = first; f < first + count; ++f) {
         const Face& face = mesh.faces[f];
         ASSERT_EQ(face.vertexCount, 3);
         const Point a = mesh.vertices[face.vertexIndices[0]];
         const Point b = mesh.vertices[face.vertexIndices[1]];
         const Point c = mesh.vertices[face.vertexIndices[2]];
-        const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-        EXPECT_GT(twice, 0) << "triangle " << f;
-        EXPECT_TRUE(insideComb((a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3)) << "triangle " << f;
-        area += twice / 2;
+        const double twice =
+            (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+        covered += twice / 2;
+        if (twice == 0) continue;
+        ASSERT_GT(twice, 0) << "triangle " << f;
+        ASSERT_TRUE(inside(outline, (double(a.x) + b.x + c.x) / 3, (double(a.y) + b.y + c.y) / 3))
+            << "triangle " << f;
     }
-    EXPECT_DOUBLE_EQ(area, 14);
+    EXPECT_NEAR(covered, area(outline), 1e-9 * std::fabs(area(outline)));
+}
+
+// A comb of 12 corners in the z = 0 plane, counter-clockwise, with two notches in its top: a
+// fan from any one corner would cross a notch.
+inline const Outline comb = {{0, 0}, {6, 0}, {6, 3}, {5, 3}, {5, 1}, {4, 1},
+                             {4, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+
+// The comb's cut: 10 triangles covering its area of 14.
+inline void expectCombCut(const SmoothMesh& mesh)
+{
+    ASSERT_EQ(mesh.faceCount, 10);
+    expectCut(mesh, comb, 0, 10);
+}
+
+// The outline's corners as OBJ vertices in z = 0 and one face of them all.
+inline std::string outlineObj(const Outline& outline)
+{
+    std::string text;
+    for (const auto& corner : outline)
+        text += "v " + std::to_string(corner[0]) + " " + std::to_string(corner[1]) + " 0\n";
+    text += "f";
+    for (std::size_t k = 1; k <= outline.size(); ++k) text += " " + std::to_string(k);
+    return text + "\n";
 }
 
 }  // namespace modeltest

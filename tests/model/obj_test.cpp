@@ -1,5 +1,5 @@
-// OBJ files read exactly: corners in the file's order, relative indices, faces kept whole or cut
-// by ear clipping, the file's own normals with hard edges split.
+// OBJ files read exactly: corners in the file's order, relative indices, convex faces kept whole
+// and the others cut by ear clipping, the file's own normals with hard edges split.
 #include "model_files.h"
 
 #include <algorithm>
@@ -39,31 +39,52 @@ TEST(Obj, KeepsCornersInFileOrderAndResolvesNegativeIndices)
     EXPECT_TRUE(pointsAlong(mesh->faces[1].normal, 1, 0, 1));
 }
 
-std::string combObj(int corners)
-{
-    std::string text;
-    for (int k = 0; k < corners; ++k)
-        text += "v " + std::to_string(comb[k][0]) + " " + std::to_string(comb[k][1]) + " 0\n";
-    text += "f";
-    for (int k = 1; k <= corners; ++k) text += " " + std::to_string(k);
-    return text + "\n";
-}
-
 TEST(Obj, CutsAFaceOfTwelveCornersIntoTrianglesInsideItsOutline)
 {
-    Loaded l = loadSmooth(write("comb.obj", combObj(12)));
+    Loaded l = loadSmooth(write("comb.obj", outlineObj(comb)));
     ASSERT_TRUE(l.result.ok) << l.result.message;
-    expectCombCut(*l.smooth, 10);
+    expectCombCut(*l.smooth);
     for (int f = 0; f < 10; ++f) EXPECT_TRUE(pointsAlong(l.smooth->faces[f].normal, 0, 0, 1));
 }
 
-TEST(Obj, KeepsAConcaveFaceOfEightCornersAsOnePolygon)
+TEST(Obj, KeepsAConvexFaceOfUpToEightCornersWholeAndCutsAConcaveOne)
 {
-    // The comb's first 8 corners are concave too: (5, 1) turns inwards.
-    Loaded l = loadSmooth(write("eight.obj", combObj(8)));
+    const struct {
+        const char* name;
+        Outline outline;
+        bool whole;
+    } faces[] = {
+        {"octagon", {{2, 0}, {4, 0}, {6, 2}, {6, 4}, {4, 6}, {2, 6}, {0, 4}, {0, 2}}, true},
+        // A corner given twice and one on a straight edge are still convex.
+        {"square", {{0, 0}, {1, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}, true},
+        // GL fills a concave polygon as if it were convex, both notches of the arrow included.
+        {"arrow", {{0, 1}, {3, 1}, {3, 0}, {5, 2}, {3, 4}, {3, 3}, {0, 3}}, false},
+        {"comb_start", {comb.begin(), comb.begin() + 8}, false},
+        {"notch", {{0, 0}, {2, 0}, {2, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}}, false},
+    };
+    for (const auto& face : faces) {
+        Loaded l = loadSmooth(write(std::string(face.name) + ".obj", outlineObj(face.outline)));
+        ASSERT_TRUE(l.result.ok) << l.result.message;
+        const int n = static_cast<int>(face.outline.size());
+        if (face.whole) {
+            ASSERT_EQ(l.smooth->faceCount, 1) << face.name;
+            std::vector<int> order(face.outline.size());
+            for (int k = 0; k < n; ++k) order[k] = k;
+            EXPECT_EQ(corners(l.smooth->faces[0]), order) << face.name;
+        } else {
+            ASSERT_EQ(l.smooth->faceCount, n - 2) << face.name;
+            expectCut(*l.smooth, face.outline, 0, n - 2);
+        }
+        // The triangles keep the whole face's normal.
+        for (int f = 0; f < l.smooth->faceCount; ++f)
+            EXPECT_TRUE(pointsAlong(l.smooth->faces[f].normal, 0, 0, 1)) << face.name;
+    }
+
+    // A pentagram turns one way at every corner but goes round twice: cut too.
+    Loaded l = loadSmooth(
+        write("pentagram.obj", outlineObj({{0, 3}, {-2, -3}, {3, 1}, {-3, 1}, {2, -3}})));
     ASSERT_TRUE(l.result.ok) << l.result.message;
-    ASSERT_EQ(l.smooth->faceCount, 1);
-    EXPECT_EQ(corners(l.smooth->faces[0]), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(l.smooth->faceCount, 3);
 }
 
 TEST(Obj, SplitsAVertexWhoseCornersCarryDifferentNormals)

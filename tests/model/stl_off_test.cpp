@@ -1,5 +1,5 @@
-// STL, ASCII and binary, welded by exact position with its facet normals as face normals; OFF
-// with its comments and colours.
+// STL, ASCII and binary, welded by exact position, its face normals from the winding; OFF with
+// its comments and colours; a byte-order mark before each text form.
 #include "model_files.h"
 
 #include <cstdint>
@@ -10,7 +10,7 @@ using namespace modeltest;
 namespace {
 
 // Two triangles of the unit square in z = 0 that share an edge, the second with a facet normal
-// of zero length; -0 and +0 are one place.
+// of zero length, which is not read; -0 and +0 are one place.
 const char* const asciiSquare =
     "solid square\n"
     "  facet normal 0 0 5\n    outer loop\n"
@@ -58,28 +58,31 @@ TEST(Stl, WeldsBinaryTrianglesEvenWhenTheHeaderSaysSolid)
     expectWeldedSquare(loadSmooth(write("square_binary.stl", binaryStl(square, 2, "solid x"))));
 }
 
-TEST(Stl, TakesTheFacetNormalAsTheFaceNormal)
+TEST(Stl, TakesTheFaceNormalsFromTheWindingNotTheFacets)
 {
-    // Wound towards -z, but the file says +x: the file's normal is kept.
-    Loaded l = loadSmooth(write("facet.stl",
-                                "solid s\nfacet normal 2 0 0\nouter loop\n"
-                                "vertex 0 0 0\nvertex 0 1 0\nvertex 1 0 0\n"
+    // The square wound towards +z, one facet normal against the winding and one sideways: the
+    // winding decides, so neighbours agree and the shared vertices are lit as the faces are.
+    Loaded l = loadSmooth(write("facets.stl",
+                                "solid s\nfacet normal 0 0 -1\nouter loop\n"
+                                "vertex 0 0 0\nvertex 1 0 0\nvertex 1 1 0\n"
+                                "endloop\nendfacet\n"
+                                "facet normal 2 0 0\nouter loop\n"
+                                "vertex 0 0 0\nvertex 1 1 0\nvertex 0 1 0\n"
                                 "endloop\nendfacet\nendsolid s\n"));
-    ASSERT_TRUE(l.result.ok) << l.result.message;
-    EXPECT_TRUE(pointsAlong(l.smooth->faces[0].normal, 1, 0, 0));
+    expectWeldedSquare(l);
 }
 
-TEST(Stl, CutsALargeFacetInItsOwnWindingWhateverItsNormalSays)
+TEST(Stl, CutsALargeFacetInItsOwnWinding)
 {
-    // The comb as one ASCII facet whose normal points against its winding: the cut follows the
-    // corners, the faces keep the file's normal.
+    // The comb as one ASCII facet whose normal points against its winding: the cut and the
+    // normal both follow the corners.
     std::string text = "solid comb\nfacet normal 0 0 -1\nouter loop\n";
     for (const auto& corner : comb)
         text += "vertex " + std::to_string(corner[0]) + " " + std::to_string(corner[1]) + " 0\n";
     Loaded l = loadSmooth(write("comb.stl", text + "endloop\nendfacet\nendsolid comb\n"));
     ASSERT_TRUE(l.result.ok) << l.result.message;
-    expectCombCut(*l.smooth, 10);
-    EXPECT_TRUE(pointsAlong(l.smooth->faces[0].normal, 0, 0, -1));
+    expectCombCut(*l.smooth);
+    EXPECT_TRUE(pointsAlong(l.smooth->faces[0].normal, 0, 0, 1));
 }
 
 TEST(Off, ReadsPastCommentsAndColours)
@@ -108,6 +111,25 @@ TEST(Off, ReadsCountsOnTheHeaderLineAndColouredVertices)
     EXPECT_EQ(l.smooth->vertexCount, 3);
     EXPECT_EQ(l.smooth->vertices[1].x, 1);
     EXPECT_TRUE(pointsAlong(l.smooth->faces[0].normal, 0, 0, 1));
+}
+
+TEST(TextForms, ReadPastAByteOrderMark)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* name;
+        std::string text;
+    } files[] = {
+        {"mark.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3\nf 1 3 4\n"},
+        {"mark.stl", asciiSquare},
+        {"mark.off", "OFF\n4 2 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n3 0 1 2\n3 0 2 3\n"},
+    };
+    for (const auto& file : files) {
+        Loaded l = loadSmooth(write(file.name, mark + file.text));
+        expectWeldedSquare(l);
+        // Only at the start: elsewhere it is no part of the format.
+        EXPECT_FALSE(loadSmooth(write(file.name, file.text + mark)).result.ok) << file.name;
+    }
 }
 
 }  // namespace

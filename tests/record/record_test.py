@@ -165,8 +165,8 @@ def test_a_one_file_drawing_through_the_view_command(tmp_path):
     assert rgb(pictures[0])[:2] == (200, 150)
 
 
-@pytest.mark.parametrize("how, said", [("--exit-after", "ended (status 0)"),
-                                       ("--abort-after", "ended (signal 6)")])
+@pytest.mark.parametrize("how, said", [("--exit-after", "ended with status 0"),
+                                       ("--abort-after", "ended by signal 6 (SIGABRT)")])
 def test_a_program_that_ends_keeps_its_frames(tmp_path, how, said):
     out = tmp_path / "short.gif"
     result = record("--frames", 30, out, COUNTING, how, 10)

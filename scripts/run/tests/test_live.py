@@ -116,3 +116,33 @@ def test_on_a_display_the_new_build_opens_where_the_window_stands(tmp_path, env,
         assert window_titled(display.name, "live drawing") is None
     finally:
         session.close()
+
+
+@needs_x
+def test_a_file_gone_is_waited_for_and_built_again_once_it_is_back(tmp_path, env):
+    session = start(tmp_path, [], env, (1, 0, 0))
+    try:
+        picture = str(tmp_path / "live.png")
+        session.wait_for(SAVED)
+        session.header.unlink()
+        session.wait_for(r"^view: colour\.h is gone; waiting for it to come back$")
+        session.save(session.header, colour_header((0, 1, 0)))
+        session.wait_for(r"^view: colour\.h is back; building again$")
+        session.wait_for(SAVED, 2)
+        assert near(pixel(picture), (0, 255, 0))
+
+        # The drawing renamed away and back, as a file manager moves it; a save of its header
+        # meanwhile builds nothing.
+        aside = tmp_path / "aside.cpp.txt"
+        os.rename(session.drawing, aside)
+        session.wait_for(r"^view: live_drawing\.cpp is gone; waiting for it to come back$")
+        session.save(session.header, colour_header((0, 0, 1)))
+        time.sleep(1)
+        os.rename(aside, session.drawing)
+        session.wait_for(r"^view: live_drawing\.cpp is back; building again$")
+        session.wait_for(SAVED, 3)
+        assert near(pixel(picture), (0, 0, 255))
+        assert session.said().count("building again") == 2
+        assert "did not build" not in session.said()
+    finally:
+        session.close()

@@ -38,6 +38,12 @@ def test_options_that_go_together(drawing, argv, options):
     (["--web", "--port", "\u00b2"], "--port \u00b2: not a port number"),
     (["--web", "--port"], "--port needs P"),
     (["--watch=yes", "my.cpp"], "--watch takes no value"),
+    # A page has no arguments: view's options after the drawing were meant for view.
+    (["--web", "--watch", "my.cpp", "--port", "34517"],
+     "--port after my.cpp: a page takes no arguments; view's options go before the drawing"),
+    (["--web", "my.cpp", "--port=34517"], "--port after my.cpp: a page takes no arguments"),
+    (["--web", "my.cpp", "fill", "--watch"], "--watch after my.cpp: a page takes no arguments"),
+    (["--web", "my.cpp", "-h"], "-h after my.cpp: a page takes no arguments"),
 ])
 def test_combinations_refused_with_one_message(drawing, argv, message):
     with pytest.raises(Failure) as caught:
@@ -46,6 +52,11 @@ def test_combinations_refused_with_one_message(drawing, argv, message):
     first, *rest = caught.value.message.splitlines()
     assert first.startswith(message)
     assert rest == [view_args.USAGE]
+
+
+def test_on_the_desktop_options_after_the_drawing_are_its_own(drawing):
+    request = parse(["--watch", "my.cpp", "--port", "34517", "--web"])
+    assert (request.options, request.args) == ({"watch": True}, ["--port", "34517", "--web"])
 
 
 def test_the_port_is_8000_unless_given(drawing):

@@ -35,8 +35,9 @@ def program(display, *command):
 
 
 @pytest.mark.parametrize("command, seconds, message", [
-    (["sh", "-c", "exit 3"], 5, "it ended (status 3) without opening a window"),
-    (["sh", "-c", "kill -TERM $$"], 5, "it ended (status 143) without opening a window"),
+    (["sh", "-c", "exit 3"], 5, "it ended with status 3 without opening a window"),
+    (["sh", "-c", "kill -TERM $$"], 5, "it ended by signal 15 (SIGTERM) without opening a window"),
+    (["sh", "-c", "kill -KILL $$"], 5, "it ended by signal 9 (SIGKILL) without opening a window"),
     (["sleep", "30"], 0.5, "it opened no window within 0.5 s; stopped it"),
 ])
 def test_no_window_is_one_failure(display, command, seconds, message):
@@ -91,8 +92,14 @@ def test_a_drawing_on_the_display_runs_to_its_end_once_its_window_showed(display
     xmessage = drawing_target(["/usr/bin/xmessage", "-timeout", "1", "bye"], 10)
     assert shows.on_display(xmessage, on, display.env()) == 0
     early = drawing_target(["/bin/sh", "-c", "exit 4"], 10)
-    with pytest.raises(Failure, match=r"^d.cpp ended \(status 4\) without opening a window$"):
+    with pytest.raises(Failure, match=r"^d.cpp ended with status 4 without opening a window$"):
         shows.on_display(early, on, display.env())
+    # A crash once the window showed says how, with the status a shell gives it.
+    crashed = drawing_target(["/bin/sh", "-c", "xmessage -timeout 3 crash & sleep 2; kill -SEGV $$"],
+                             10)
+    with pytest.raises(Failure, match=r"^d.cpp ended by signal 11 \(SIGSEGV\)$") as caught:
+        shows.on_display(crashed, on, display.env())
+    assert caught.value.status == 139
     idle = drawing_target(["/bin/sleep", "31.5"], 0.5)
     with pytest.raises(Failure, match=r"^d.cpp opened no window within 0.5 s; stopped it$"):
         shows.on_display(idle, on, display.env())
@@ -115,11 +122,11 @@ def test_screenshot_of_a_window(tmp_path):
 
 
 @pytest.mark.parametrize("command, env, message", [
-    (["true"], {}, "screenshot: true ended (status 0) without opening a window"),
+    (["true"], {}, "screenshot: true ended with status 0 without opening a window"),
     (["sleep", "32.5"], {"SCREENSHOT_WAIT": "1", "SCREENSHOT_NAME": "idle.cpp"},
      "screenshot: idle.cpp opened no window within 1 s; stopped it"),
     (["xmessage", "-timeout", "1", "gone"], {"SCREENSHOT_DELAY": "3"},
-     "screenshot: xmessage ended before its window was taken"),
+     "screenshot: xmessage ended with status 0 before its window was taken"),
     (["no-such-program-orvandel"], {},
      "screenshot: no-such-program-orvandel could not start: No such file or directory"),
 ])
