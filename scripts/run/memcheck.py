@@ -3,8 +3,10 @@ an uninitialised value used; with Mesa's software renderer, which memcheck can f
 project's suppressions of what the libraries report of themselves."""
 from __future__ import annotations
 
+import shutil
 from pathlib import Path
 
+from .failure import Failure
 from .settings import ROOT, Env
 
 SUPPRESSIONS = ROOT / "scripts" / "sanitize" / "memcheck.supp"
@@ -13,6 +15,13 @@ SUPPRESSIONS = ROOT / "scripts" / "sanitize" / "memcheck.supp"
 DRAW_SECONDS = 4.0
 # How much longer than VIEW_WAIT a program has to open its window under memcheck.
 SLOWER = 3
+
+
+def check_tools() -> None:
+    """Before anything is built: without valgrind the program could not even be started."""
+    if not shutil.which("valgrind"):
+        raise Failure("--memcheck needs valgrind (package valgrind, the memcheck list of "
+                      "scripts/packages)")
 
 
 def log_file(build_dir: Path, name: str) -> Path:

@@ -15,6 +15,7 @@ from .targets import drawing_source
 
 
 def run(request: ViewRequest, settings: Settings, env: Env) -> int:
+    memcheck.check_tools()
     build_dir = targets.build_folder(request, settings)
     target = targets.target(request, build_dir, settings)
     log = memcheck.log_file(build_dir, target.program.name)

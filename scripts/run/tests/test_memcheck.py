@@ -45,3 +45,22 @@ def test_a_clean_drawing_and_the_viewer_are_told_nothing(program, shown_as):
     assert run.stderr.rstrip().splitlines()[-1].startswith(
         f"view: memcheck saw no uninitialised value used in {shown_as}; its window is saved "
         "to "), run.stderr
+
+
+def test_without_valgrind_the_command_names_its_package(tmp_path):
+    # Every tool of /usr/bin but valgrind: the option must fail at once, naming the package.
+    tools = tmp_path / "bin"
+    tools.mkdir()
+    for tool in os.listdir("/usr/bin"):
+        if tool != "valgrind":
+            (tools / tool).symlink_to(f"/usr/bin/{tool}")
+    env = dict(os.environ, PATH=str(tools), BUILD_DIR=str(tmp_path / "build"))
+    env.pop("DISPLAY", None)
+    result = subprocess.run(["bash", str(SCRIPTS / "view"), "--memcheck",
+                             str(FIXTURES / "clean.cpp")], env=env, cwd=ROOT, text=True,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+    assert result.returncode != 0
+    assert result.stderr.splitlines()[-1] == (
+        "view: --memcheck needs valgrind (package valgrind, the memcheck list of "
+        "scripts/packages)"), result.stderr
+    assert not (tmp_path / "build").exists()
