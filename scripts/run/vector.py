@@ -3,25 +3,69 @@ by a library preloaded into the program: the vector entry, and view --svg, --pdf
 from __future__ import annotations
 
 import os
+import select
 import subprocess
 import tempfile
+import time
 from dataclasses import dataclass, replace
 from pathlib import Path
 
 from .failure import Failure
 from .outputs import VECTORS
-from .processes import ended, stop
-from .xserver import on_a_display, read_line
+from .processes import STOP_GRACE_SECONDS, ended, stop
+from .xserver import on_a_display
 
 
 @dataclass
 class VectorFrame:
     out: Path
     command: list[str]
-    wait: float  # for frame K, before the program counts as stopped
+    wait: float  # for each frame, before the program counts as stopped drawing
     library_dir: Path  # the recorder's
     frame: int = 1
     who: str = ""  # what the messages call the program
+
+
+class Lines:
+    """The lines a descriptor is written, one at a time, each waited for up to a time."""
+
+    def __init__(self, fd: int) -> None:
+        self.fd = fd
+        self.data = b""
+
+    def next(self, seconds: float) -> str | None:
+        """The next line without its newline; "" once the writer closed it, None when the time
+        ran out first."""
+        deadline = time.monotonic() + seconds
+        while b"\n" not in self.data:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
+                return None
+            chunk = os.read(self.fd, 4096)
+            if not chunk:
+                return ""
+            self.data += chunk
+        line, self.data = self.data.split(b"\n", 1)
+        return line.decode(errors="replace").strip()
+
+
+def frames(n: int) -> str:
+    return "no frame" if n == 0 else f"{n} frame{'s' if n != 1 else ''}"
+
+
+def verdict_of(request: VectorFrame, lines: Lines) -> tuple[str, int, bool]:
+    """The recorder's last line ("" when none came), how many frames the program swapped
+    before it, and whether it stopped drawing: no swap for the view wait. The wait is for each
+    frame, so a slow drawing on its way to a late frame is never cut short."""
+    swapped = 0
+    while True:
+        line = lines.next(request.wait)
+        if line is None:
+            return "", swapped, True
+        number = line[len("swap "):]
+        if not line.startswith("swap ") or not number.isdigit():
+            return line, swapped, False
+        swapped = int(number)
 
 
 def save(request: VectorFrame, env: dict[str, str]) -> int:
@@ -45,20 +89,42 @@ def save(request: VectorFrame, env: dict[str, str]) -> int:
         finally:
             os.close(write_end)
         try:
-            verdict = read_line(read_end, request.wait)
+            verdict, swapped, stopped_drawing = verdict_of(request, Lines(read_end))
+            if not verdict and not stopped_drawing:
+                # The program closed the pipe: it is ending; its status comes with its end.
+                try:
+                    program.wait(STOP_GRACE_SECONDS)
+                except subprocess.TimeoutExpired:
+                    pass
         finally:
             os.close(read_end)
             status = program.poll()
             stop(program)
-        if verdict != "ok":
-            if verdict:
-                raise Failure(f"{request.who}: {verdict}; nothing was written")
-            how = (ended(status) if status is not None else
-                   f"did not reach frame {request.frame} within {request.wait:g} s; stopped it")
-            raise Failure(f"{request.who} {how}; nothing was written")
-        temporary.replace(out)
-    print(f"Saved frame {request.frame} as {VECTORS[out.suffix.lower()]} in {out}")
-    return 0
+        if verdict == "ok" or verdict.startswith("ok "):
+            temporary.replace(out)
+            print(f"Saved frame {request.frame} as {VECTORS[out.suffix.lower()]} in {out}")
+            if verdict != "ok":
+                print(verdict[3:])
+            return 0
+        if verdict:
+            raise Failure(f"{request.who}: {verdict}; nothing was written")
+        raise Failure(f"{request.who} {never_reached(request, swapped, stopped_drawing, status)}; "
+                      "nothing was written")
+
+
+def never_reached(request: VectorFrame, swapped: int, stopped_drawing: bool,
+                  status: int | None) -> str:
+    """Why frame K never came: the program drew so many frames, then stopped drawing or
+    ended."""
+    if stopped_drawing:
+        how = f"stopped drawing (no frame for {request.wait:g} s)"
+        if swapped == 0:
+            return f"drew no frame for {request.wait:g} s; stopped it"
+    else:
+        how = ended(status) if status is not None else "closed the recorder's pipe"
+        if swapped == 0:
+            return f"{how} before its first frame"
+    return f"drew {frames(swapped)}, then {how}; frame {request.frame} never came"
 
 
 def run(request: VectorFrame, display: str | None, env: dict[str, str],
