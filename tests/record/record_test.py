@@ -1,9 +1,11 @@
 """Recordings and vector frames as a user takes them, headless, with the real recorder, ffmpeg,
-gl2ps, rsvg-convert and pdftoppm; the frames judged by the tests' own model of the viewer
-(web_view_check) or by the frame number that the counting drawing paints.
+gl2ps, rsvg-convert, pdftoppm and pdftotext; the frames judged by the tests' own model of the
+viewer (web_view_check), by the frame number that the counting drawing paints, or against the
+window's own pixels of the labelled solid.
 
 Run by ctest (tests/record/CMakeLists.txt), which sets ORVANDEL_SOURCE, ORVANDEL_BUILD,
-ORVANDEL_VIEWER, ORVANDEL_RECORDER_DIR, ORVANDEL_CHECKER and ORVANDEL_COUNTING."""
+ORVANDEL_VIEWER, ORVANDEL_RECORDER_DIR, ORVANDEL_CHECKER, ORVANDEL_COUNTING and ORVANDEL_SOLID."""
+import hashlib
 import os
 import re
 import subprocess
@@ -16,6 +18,7 @@ BUILD = Path(os.environ["ORVANDEL_BUILD"])
 VIEWER = os.environ["ORVANDEL_VIEWER"]
 CHECKER = os.environ["ORVANDEL_CHECKER"]
 COUNTING = os.environ["ORVANDEL_COUNTING"]
+SOLID = os.environ["ORVANDEL_SOLID"]
 RUN = SOURCE / "scripts" / "run"
 STEP = 5  # world units the face moves a frame
 # Measured from a picture, the face's offset is good to about a pixel (1.06 world units).
@@ -251,3 +254,129 @@ def test_vector_frame_k_is_the_kth_frame(tmp_path):
     assert vector(eps, VIEWER).returncode == 0
     head = eps.read_text(errors="replace")[:400]
     assert head.startswith("%!PS-Adobe") and "%%BoundingBox: 0 0 640 480" in head
+
+
+SOLID_SIZE = 240  # the labelled solid's window, square
+
+
+def rasterised(path, folder):
+    """The SVG or PDF as RGB pixels at the window's size: rsvg-convert, or pdftoppm at 72 dpi."""
+    picture = folder / f"{path.name}.png"
+    if path.suffix == ".svg":
+        subprocess.run(["rsvg-convert", "-w", str(SOLID_SIZE), "-h", str(SOLID_SIZE), "-o",
+                        str(picture), str(path)], check=True)
+    else:
+        subprocess.run(["pdftoppm", "-png", "-r", "72", "-singlefile", str(path),
+                        str(picture.with_suffix(""))], check=True)
+    width, height, pixels = rgb(picture)
+    assert (width, height) == (SOLID_SIZE, SOLID_SIZE)
+    return pixels
+
+
+def solid_window(folder):
+    assert record("--frames", 1, folder / "window.png", SOLID).returncode == 0
+    return rgb(folder / "window-0001.png")[2]
+
+
+def at(pixels, x, y):
+    p = (y * SOLID_SIZE + x) * 3
+    return tuple(pixels[p:p + 3])
+
+
+# Points of the labelled solid, from the top left, and what the window shows there: the three
+# faces in front (the hidden faces, drawn after them, are red), the floor drawn before the cube
+# with the depth test off, under it, and the badge and the bar drawn after it, over it.
+PROBES = {"front face": (75, 140), "right face": (170, 130), "top face": (100, 60),
+          "floor": (220, 200), "cube over the floor": (42, 165),
+          "badge over the cube's near corner": (128, 110), "bar over the cube": (180, 50)}
+# Flat colours rasterised: within 2/255 a channel at the probes. The whole frame: at least 97%
+# of the pixels within 8/255, the rest being the edges the rasterisers smooth and the labels,
+# set in an outline font in place of GLUT's bitmaps.
+PROBE_SLACK = 2
+PIXEL_SLACK = 8
+CLOSE_SHARE = 0.97
+
+
+@pytest.mark.parametrize("kind", ["svg", "pdf"])
+def test_vector_frame_of_a_depth_tested_solid_is_the_window_frame(tmp_path, kind):
+    window = solid_window(tmp_path)
+    out = tmp_path / f"solid.{kind}"
+    result = vector(out, SOLID)
+    assert result.returncode == 0, result.stderr
+    shown = rasterised(out, tmp_path)
+    for name, (x, y) in PROBES.items():
+        seen, expected = at(shown, x, y), at(window, x, y)
+        assert all(abs(a - b) <= PROBE_SLACK for a, b in zip(seen, expected)), \
+            f"{name} at ({x}, {y}): {seen} in the {kind}, {expected} in the window"
+    close = sum(all(abs(shown[p + c] - window[p + c]) <= PIXEL_SLACK for c in range(3))
+                for p in range(0, len(window), 3))
+    assert close >= CLOSE_SHARE * SOLID_SIZE ** 2, f"{close} of {SOLID_SIZE ** 2} pixels close"
+
+
+def label_positions(stdout):
+    """Where the labelled solid says its labels start: x from the left, y from the top."""
+    found = dict((m.group(1), (float(m.group(2)), SOLID_SIZE - float(m.group(3))))
+                 for m in re.finditer(r"label (\w+) (\S+) (\S+)", stdout))
+    assert set(found) == {"cube", "bar"}, stdout
+    return found
+
+
+def test_vector_labels_are_text_in_place(tmp_path):
+    out = tmp_path / "solid.svg"
+    result = vector(out, SOLID)
+    assert result.returncode == 0, result.stderr
+    texts = {m.group(5): (float(m.group(1)), float(m.group(2)), int(m.group(3)), m.group(4))
+             for m in re.finditer(r'<text [^>]*x="([^"]+)" y="([^"]+)" font-size="(\d+)"[^>]*'
+                                  r'font-family="([^"]+)">([^<]*)</text>', out.read_text())}
+    placed = label_positions(result.stdout)
+    # One string for the characters drawn one by one; a line of its own for each line of
+    # glutBitmapString, the font's height (16 pixels for 9x15) under the one before.
+    assert set(texts) == {"cube", "a&lt;b &amp; (c)", "line two"}, texts
+    cube_x, cube_y = placed["cube"]
+    bar_x, bar_y = placed["bar"]
+    assert texts["cube"] == pytest.approx((cube_x, cube_y, 18, "Helvetica"), abs=0.01)
+    assert texts["a&lt;b &amp; (c)"] == pytest.approx((bar_x, bar_y, 15, "Courier"), abs=0.01)
+    assert texts["line two"] == pytest.approx((bar_x, bar_y + 16, 15, "Courier"), abs=0.01)
+    assert result.stdout.rstrip().endswith(f"Saved frame 1 as SVG in {out}")
+
+    pdf = tmp_path / "solid.pdf"
+    assert vector(pdf, SOLID).returncode == 0
+    words = subprocess.run(["pdftotext", str(pdf), "-"], check=True, text=True,
+                           stdout=subprocess.PIPE).stdout.split("\n")
+    assert {"cube", "a<b & (c)", "line two"} <= set(words), words
+
+
+def test_vector_frame_names_what_it_left_out(tmp_path):
+    out = tmp_path / "left-out.svg"
+    result = vector(out, SOLID, "--left-out")
+    assert result.returncode == 0, result.stderr
+    lines = result.stdout.rstrip().split("\n")
+    assert lines[-2] == f"Saved frame 1 as SVG in {out}"
+    # A textured square is fed back as two triangles.
+    assert re.fullmatch(r"left out: [1-9]\d* textured polygons? drawn flat, 1 pixel rectangle, "
+                        r"line stipple", lines[-1]), lines[-1]
+
+
+def test_vector_frames_are_the_same_bytes_every_time(tmp_path):
+    for kind in ("svg", "pdf", "eps"):
+        digests = set()
+        for run in (1, 2):
+            out = tmp_path / f"solid-{run}.{kind}"
+            assert vector(out, SOLID).returncode == 0
+            assert b"CreationDate" not in out.read_bytes()
+            digests.add(hashlib.sha256(out.read_bytes()).hexdigest())
+        assert len(digests) == 1, f"{kind}: {digests}"
+
+
+@pytest.mark.parametrize("program, said", [
+    ([SOLID], "drew 1 frame, then stopped drawing (no frame for 2 s); frame 3 never came"),
+    ([COUNTING, "--exit-after", "2"], "drew 2 frames, then ended with status 0; frame 3 never came"),
+])
+def test_a_vector_frame_never_reached_says_what_the_program_drew(tmp_path, program, said):
+    out = tmp_path / "late.svg"
+    result = subprocess.run(["python3", str(RUN), "vector", "--frame", "3", str(out), *program],
+                            env=headless(VIEW_WAIT="2"), text=True, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, timeout=60)
+    assert result.returncode != 0
+    assert result.stderr == f"vector: {program[0]} {said}; nothing was written\n"
+    assert list(tmp_path.iterdir()) == []
