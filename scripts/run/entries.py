@@ -72,10 +72,13 @@ def vector_entry(args: list[str], settings: Settings, env: Env) -> int:
     parser = Parser("vector", "vector [--frame K] [--force] OUT PROGRAM [ARGS...]", f"""\
 Saves frame K of PROGRAM, a GLUT program, as vector graphics in OUT: .svg, .pdf or .eps. The
 frame is drawn through GL's feedback mode into gl2ps by a library preloaded into the program
-($ORVANDEL_RECORDER_DIR, or build/record/), in the order it was drawn: what is drawn later
-covers what was drawn earlier, as in the window. On the display DISPLAY names, or on a private
-virtual one. A program that ends, or has not reached frame K within VIEW_WAIT seconds
-({DEFAULTS.view_wait:g}), writes nothing, and the command says so and fails.""")
+($ORVANDEL_RECORDER_DIR, or build/record/), in the order it was drawn, so that what is drawn
+later covers what was drawn earlier, or sorted in depth where the depth test was on, so that
+what is in front in the window is in front in the file. Bitmap text is text in the file; what
+the file cannot hold (textures, pixel rectangles, stipple) is named after the "Saved" line. On
+the display DISPLAY names, or on a private virtual one. A program that ends before frame K, or
+draws no frame for VIEW_WAIT seconds ({DEFAULTS.view_wait:g}) before it, writes nothing, and the command says how
+many frames it drew and fails.""")
     parser.add_argument("--frame", metavar="K", default="1",
                         help="which frame to save (1, the first)")
     parser.add_argument("--force", action="store_true", help="overwrite OUT if it exists")

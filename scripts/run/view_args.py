@@ -98,7 +98,8 @@ EPILOG = f"""\
 --record and --svg, --pdf, --eps run the program on the display, or without one on a virtual
 display, and take its frames from GL at each swap: the recording holds every frame from the
 first on, exactly once, and plays at the program's own pace; a vector frame keeps the drawing
-order. A program that ends or stops drawing keeps what was recorded, and the command fails.
+order, or is sorted in depth where the depth test was on, and keeps bitmap text as text. A
+program that ends or stops drawing keeps what was recorded, and the command fails.
 
 Environment: BUILD_DIR (build/), SCREENSHOT, VIEW_WAIT; SCREENSHOT_DELAY ({DEFAULTS.screenshot_delay:g} s) is how long a
 window draws before its screenshot."""
