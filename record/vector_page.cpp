@@ -1,6 +1,7 @@
 // The page of a vector frame (vector_page.h).
 #include "vector_page.h"
 
+#include "page_text.h"
 #include "vector_feedback.h"
 
 #include <gl2ps.h>

@@ -5,7 +5,6 @@
 #include "vector_feedback.h"
 
 #include <GL/freeglut.h>
-#include <gl2ps.h>
 
 #include <cstring>
 
@@ -127,11 +126,6 @@ void takeBitmapText(const void* font, const unsigned char* characters, std::size
     if (text != nullptr) text->continuable = rasterPosition(text->end);
 }
 
-bool contains(const std::string& text, const char* part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 }  // namespace
 
 std::vector<FrameText>& frameTexts()
@@ -144,43 +138,6 @@ bool& takingTexts()
 {
     static bool taking = false;
     return taking;
-}
-
-std::string pageFont(const std::string& fontName, int format)
-{
-    if (format == GL2PS_SVG) return fontName;
-    if (contains(fontName, "Courier") || contains(fontName, "Mono")) return "Courier";
-    if (contains(fontName, "Times") || (contains(fontName, "Serif") && !contains(fontName, "Sans")))
-        return "Times-Roman";
-    return "Helvetica";
-}
-
-std::string pageString(const std::string& utf8, int format)
-{
-    std::string out;
-    if (format == GL2PS_SVG) {
-        for (const char c : utf8) {
-            if (c == '&') out += "&amp;";
-            else if (c == '<') out += "&lt;";
-            else if (c == '>') out += "&gt;";
-            else out += c;
-        }
-        return out;
-    }
-    // The standard fonts' encoding holds Latin-1; other characters are shown as '?'.
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        auto c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0x80) {
-            const bool latin1 = (c == 0xC2 || c == 0xC3) && i + 1 < utf8.size();
-            const auto next = latin1 ? static_cast<unsigned char>(utf8[i + 1]) : 0;
-            while (i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80)
-                ++i;
-            c = latin1 ? static_cast<unsigned char>(((c & 0x03) << 6) | (next & 0x3F)) : '?';
-        }
-        if (c == '(' || c == ')' || c == '\\') out += '\\';
-        out += static_cast<char>(c);
-    }
-    return out;
 }
 
 extern "C" {

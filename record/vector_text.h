@@ -14,12 +14,11 @@
 // its baseline starting at the current raster position (left to right, so set it with
 // glRasterPos or glWindowPos first; the hook does not move it), in the font family fontName
 // (null: Helvetica) at pixelHeight pixels, in the colour rgba (null: the current raster colour).
-// SVG keeps the family as it is named; PDF and EPS take the nearest of their standard fonts,
-// Courier for a name with "Mono" or "Courier" in it, Times-Roman for "Serif" without "Sans" or
-// for "Times", Helvetica otherwise. A raster position that is not valid (clipped) drops the
-// text, as GL drops a bitmap there. Outside the frame being saved (a program that uses feedback
-// for its own ends) the hook does nothing, so the text is lost there: draw the quads then only
-// if the module needs them.
+// SVG keeps the family as it is named; PDF and EPS take the nearest of their standard fonts
+// (page_text.h). A raster position that is not valid (clipped) drops the
+// text, as GL drops a bitmap there. Outside the frame being saved the hook does nothing: a
+// program that uses feedback for its own ends, with the recorder preloaded, gets neither the
+// text nor its quads there.
 #pragma once
 
 #include <GL/gl.h>
@@ -45,13 +44,6 @@ std::vector<FrameText>& frameTexts();
 
 // Whether the frame's texts are being taken (set while frame K is drawn).
 bool& takingTexts();
-
-// The font a page of format (GL2PS_SVG, GL2PS_PDF, GL2PS_EPS) names for the font family given.
-std::string pageFont(const std::string& fontName, int format);
-
-// The text as the format's text primitive must be handed it: UTF-8 and with XML's special
-// characters escaped for SVG, Latin-1 with PostScript's string escapes for PDF and EPS.
-std::string pageString(const std::string& utf8, int format);
 
 extern "C" {
 void orvandelVectorText(const char* utf8, const char* fontName, int pixelHeight,
