@@ -42,10 +42,7 @@ struct MarkedGlState {
     GLfloat lineWidth = -1, pointSize = -1;
 };
 
-bool enabled(GLenum cap)
-{
-    return glIsEnabled(cap) == GL_TRUE;
-}
+bool enabled(GLenum cap) { return glIsEnabled(cap) == GL_TRUE; }
 
 void markFlag(Mark kind, bool now, bool& marked, bool always)
 {
@@ -110,8 +107,7 @@ struct VectorFrame {
                      enabled(GL_TEXTURE_CUBE_MAP),
                  marked.texture, always);
         markFlag(Mark::lineStipple, enabled(GL_LINE_STIPPLE), marked.lineStipple, always);
-        markFlag(Mark::polygonStipple, enabled(GL_POLYGON_STIPPLE), marked.polygonStipple,
-                 always);
+        markFlag(Mark::polygonStipple, enabled(GL_POLYGON_STIPPLE), marked.polygonStipple, always);
         markValue(Mark::lineWidth, GL_LINE_WIDTH, marked.lineWidth, always);
         markValue(Mark::pointSize, GL_POINT_SIZE, marked.pointSize, always);
     }
@@ -162,10 +158,9 @@ struct VectorFrame {
             report("cannot write " + path + ": " + std::strerror(errno));
             return;
         }
-        const bool written =
-            std::fwrite(outcome.bytes.data(), 1, outcome.bytes.size(), file) ==
-                outcome.bytes.size() &&
-            std::fclose(file) == 0;
+        const bool written = std::fwrite(outcome.bytes.data(), 1, outcome.bytes.size(), file) ==
+                                 outcome.bytes.size() &&
+                             std::fclose(file) == 0;
         if (!written) {
             report("could not write " + path);
             return;

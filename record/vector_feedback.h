@@ -18,10 +18,10 @@ enum class Mark {
     texture,        // any of the texture targets enabled
     lineStipple,
     polygonStipple,
-    lineWidth,      // value: the width
-    pointSize,      // value: the size
-    text,           // value: the index of the text in the frame's texts
-    inText,         // value 1 while a bitmap font draws its glyphs, 0 after
+    lineWidth,  // value: the width
+    pointSize,  // value: the size
+    text,       // value: the index of the text in the frame's texts
+    inText,     // value 1 while a bitmap font draws its glyphs, 0 after
 };
 
 // Puts a mark in the feedback buffer; nothing outside feedback mode.

@@ -6,6 +6,7 @@
 
 #include <gl2ps.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,10 +60,10 @@ void replayTransform(int width, int height)
     glOrtho(-w, 2 * w, -h, 2 * h, 0, -1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    const GLenum off[] = {GL_LIGHTING,      GL_TEXTURE_1D, GL_TEXTURE_2D,   GL_TEXTURE_3D,
-                          GL_TEXTURE_CUBE_MAP, GL_FOG,     GL_CULL_FACE,    GL_COLOR_MATERIAL,
-                          GL_CLIP_PLANE0,   GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3,
-                          GL_CLIP_PLANE4,   GL_CLIP_PLANE5};
+    const GLenum off[] = {GL_LIGHTING,         GL_TEXTURE_1D,  GL_TEXTURE_2D,  GL_TEXTURE_3D,
+                          GL_TEXTURE_CUBE_MAP, GL_FOG,         GL_CULL_FACE,   GL_COLOR_MATERIAL,
+                          GL_CLIP_PLANE0,      GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3,
+                          GL_CLIP_PLANE4,      GL_CLIP_PLANE5};
     for (const GLenum cap : off) glDisable(cap);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glShadeModel(GL_SMOOTH);
@@ -94,7 +95,7 @@ void replay(const FramePage& page)
             else if (p.token != GL_POLYGON_TOKEN) return;  // pixel rectangles: left out
             glBegin(mode);
             for (int k = 0; k < p.vertexCount; ++k) {
-                const GLfloat* v = p.vertices + k * vertexFloats;
+                const GLfloat* v = p.vertices + static_cast<std::ptrdiff_t>(k) * vertexFloats;
                 glColor4fv(v + 3);
                 glVertex3f(v[0], v[1], depth.depth(v[2], p.state));
             }
@@ -108,8 +109,7 @@ void replay(const FramePage& page)
             const auto index = static_cast<std::size_t>(value);
             if (index >= page.texts->size()) return;
             const FrameText& text = (*page.texts)[index];
-            glRasterPos3f(text.position[0], text.position[1],
-                          depth.depth(text.position[2], state));
+            glRasterPos3f(text.position[0], text.position[1], depth.depth(text.position[2], state));
             GL2PSrgba rgba = {text.rgba[0], text.rgba[1], text.rgba[2], text.rgba[3]};
             gl2psTextOptColor(pageString(text.utf8, page.format).c_str(),
                               pageFont(text.fontName, page.format).c_str(),
@@ -123,8 +123,9 @@ void replay(const FramePage& page)
 void removeCreationDate(std::string& bytes, GLint format)
 {
     const std::size_t header = 2048;
-    const char* key = format == GL2PS_PDF ? "/CreationDate (" :
-                      format == GL2PS_EPS ? "%%CreationDate:" : "CreationDate:";
+    const char* key = format == GL2PS_PDF   ? "/CreationDate ("
+                      : format == GL2PS_EPS ? "%%CreationDate:"
+                                            : "CreationDate:";
     const std::size_t at = bytes.find(key);
     if (at == std::string::npos || at > header) return;
     const std::size_t lineEnd = bytes.find('\n', at);
@@ -158,8 +159,8 @@ PageOutcome writePage(const FramePage& page)
         const GLint sort = page.scan->depthTested ? GL2PS_BSP_SORT : GL2PS_NO_SORT;
         GLint options = GL2PS_DRAW_BACKGROUND | GL2PS_SILENT | GL2PS_NO_BLENDING;
         if (page.scan->depthTested) options |= GL2PS_OCCLUSION_CULL | GL2PS_SIMPLE_LINE_OFFSET;
-        gl2psBeginPage("orvandel frame", "orvandel", viewport, page.format, sort, options,
-                       GL_RGBA, 0, nullptr, 0, 0, 0, room, stream, "frame");
+        gl2psBeginPage("orvandel frame", "orvandel", viewport, page.format, sort, options, GL_RGBA,
+                       0, nullptr, 0, 0, 0, room, stream, "frame");
         replay(page);
         outcome.status = gl2psEndPage();
     }

@@ -18,12 +18,12 @@ struct FramePage {
     GLint count = 0;
     const std::vector<FrameText>* texts = nullptr;
     const FrameScan* scan = nullptr;
-    GLint format = 0;  // GL2PS_SVG, GL2PS_PDF or GL2PS_EPS
+    GLint format = 0;           // GL2PS_SVG, GL2PS_PDF or GL2PS_EPS
     int width = 0, height = 0;  // the window's: the page
 };
 
 struct PageOutcome {
-    GLint status = 0;  // gl2ps's: GL2PS_SUCCESS, GL2PS_OVERFLOW, or another failure
+    GLint status = 0;   // gl2ps's: GL2PS_SUCCESS, GL2PS_OVERFLOW, or another failure
     std::string bytes;  // the file, when it succeeded
 };
 

@@ -8,7 +8,7 @@
 #include <string>
 
 struct FrameScan {
-    bool depthTested = false;  // a point, line or polygon drawn with the depth test on
+    bool depthTested = false;   // a point, line or polygon drawn with the depth test on
     long texturedPolygons = 0;  // drawn in their colours, without the texture
     long pixelRectangles = 0;   // glDrawPixels, glCopyPixels, glBitmap other than text
     bool lineStipple = false, polygonStipple = false;  // drawn solid

@@ -6,6 +6,7 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cstring>
 
 using vector_feedback::Mark;
@@ -22,9 +23,12 @@ struct BitmapFont {
     int size;
 };
 constexpr BitmapFont bitmapFonts[] = {
-    {"glutBitmapHelvetica10", "Helvetica", 10},   {"glutBitmapHelvetica12", "Helvetica", 12},
-    {"glutBitmapHelvetica18", "Helvetica", 18},   {"glutBitmapTimesRoman10", "Times-Roman", 10},
-    {"glutBitmapTimesRoman24", "Times-Roman", 24}, {"glutBitmap8By13", "Courier", 13},
+    {"glutBitmapHelvetica10", "Helvetica", 10},
+    {"glutBitmapHelvetica12", "Helvetica", 12},
+    {"glutBitmapHelvetica18", "Helvetica", 18},
+    {"glutBitmapTimesRoman10", "Times-Roman", 10},
+    {"glutBitmapTimesRoman24", "Times-Roman", 24},
+    {"glutBitmap8By13", "Courier", 13},
     {"glutBitmap9By15", "Courier", 15},
 };
 
@@ -79,8 +83,9 @@ FrameText* continued(const void* font, const GLfloat position[3], const GLfloat 
     std::vector<FrameText>& texts = frameTexts();
     if (texts.empty()) return nullptr;
     FrameText& last = texts.back();
-    if (!last.continuable || last.bitmapFont != font || std::memcmp(last.end, position, sizeof last.end) != 0 ||
-        std::memcmp(last.rgba, rgba, sizeof last.rgba) != 0)
+    if (!last.continuable || last.bitmapFont != font ||
+        !std::equal(last.end, last.end + 3, position) ||
+        !std::equal(last.rgba, last.rgba + 4, rgba))
         return nullptr;
     return &last;
 }
@@ -166,8 +171,8 @@ void glutBitmapCharacter(void* font, int character)
 
 void glutBitmapString(void* font, const unsigned char* string)
 {
-    static const auto real = nextDefinition<void (*)(void*, const unsigned char*)>(
-        "glutBitmapString");
+    static const auto real =
+        nextDefinition<void (*)(void*, const unsigned char*)>("glutBitmapString");
     const std::size_t count =
         string != nullptr ? std::strlen(reinterpret_cast<const char*>(string)) : 0;
     takeBitmapText(font, string, count, [&] { real(font, string); });

@@ -1,10 +1,10 @@
 // A frame that a vector file gets wrong without a depth sort: a lit cube, depth-tested, whose
 // faces are drawn front ones first, so that the hidden faces come last. Around it, what is drawn
 // with the depth test off: a grey floor before the cube (under it in the window), and after it a
-// badge on its corner nearest the eye and a bar over its far corner (over it). Labelled in bitmap text: "cube" character by character at a
-// point in front of the cube, and two lines of the 9x15 font with glutBitmapString on the bar.
-// Drawn once, in a 240x240 window. It prints where the labels start, in window coordinates,
-// "label cube 101.5 40" (x from the left, y from the bottom).
+// badge on its corner nearest the eye and a bar over its far corner (over it). Labelled in bitmap
+// text: "cube" character by character at a point in front of the cube, and two lines of the 9x15
+// font with glutBitmapString on the bar. Drawn once, in a 240x240 window. It prints where the
+// labels start, in window coordinates, "label cube 101.5 40" (x from the left, y from the bottom).
 //   --left-out   adds what a vector file cannot hold: a textured square, a pixel rectangle and
 //                a stippled line
 #include <GL/freeglut.h>
@@ -57,8 +57,8 @@ void drawCube()
 
 void drawLeftOut()
 {
-    static const GLubyte texels[4 * 4] = {255, 0, 0, 255, 0, 255, 0, 255,
-                                          0, 0, 255, 255, 255, 255, 0, 255};
+    static const GLubyte texels[4 * 4] = {255, 0, 0,   255, 0,   255, 0, 255,
+                                          0,   0, 255, 255, 255, 255, 0, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

@@ -18,10 +18,14 @@ struct FontCase {
 TEST(PageText, PdfAndEpsNameTheNearestStandardFontSvgTheFamily)
 {
     const FontCase cases[] = {
-        {"Helvetica", "Helvetica"},         {"Times-Roman", "Times-Roman"},
-        {"Courier", "Courier"},             {"DejaVu Sans Mono", "Courier"},
-        {"DejaVu Serif", "Times-Roman"},    {"DejaVu Sans", "Helvetica"},
-        {"Liberation Sans Serif", "Helvetica"}, {"Noto Color Emoji", "Helvetica"},
+        {"Helvetica", "Helvetica"},
+        {"Times-Roman", "Times-Roman"},
+        {"Courier", "Courier"},
+        {"DejaVu Sans Mono", "Courier"},
+        {"DejaVu Serif", "Times-Roman"},
+        {"DejaVu Sans", "Helvetica"},
+        {"Liberation Sans Serif", "Helvetica"},
+        {"Noto Color Emoji", "Helvetica"},
     };
     for (const FontCase& c : cases) {
         EXPECT_EQ(pageFont(c.family, GL2PS_PDF), c.pdfAndEps) << c.family;
