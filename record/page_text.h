@@ -10,6 +10,7 @@
 std::string pageFont(const std::string& fontName, int format);
 
 // The UTF-8 text as the format's text primitive must be handed it: UTF-8 with XML's special
-// characters escaped for SVG; Latin-1 with PostScript's string escapes for PDF and EPS, whose
-// standard fonts hold no other characters ('?' in their place).
+// characters escaped for SVG; with PostScript's string escapes for PDF and EPS, in the encoding
+// of their standard fonts as gl2ps sets them up, Mac Roman for PDF (the accented Latin letters,
+// among others) and ASCII for EPS, '?' for a character they do not hold.
 std::string pageString(const std::string& utf8, int format);

@@ -7,19 +7,23 @@
 // labels start, in window coordinates, "label cube 101.5 40" (x from the left, y from the bottom).
 //   --left-out   adds what a vector file cannot hold: a textured square, a pixel rectangle and
 //                a stippled line
+//   --hook       adds a label as a text module of the drawing's own would: through the vector
+//                recorder's text hook, when it is there and GL is in feedback mode, printed as
+//                "label hook X Y"
 #include <GL/freeglut.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-bool leftOut = false;
+bool leftOut = false, hook = false;
 
 void printRasterPosition(const char* name)
 {
     static int printed = 0;
-    if (printed >= 2) return;
+    if (printed >= 2 + (hook ? 1 : 0)) return;
     ++printed;
     GLfloat position[4];
     glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
@@ -83,6 +87,20 @@ void drawLeftOut()
     glDisable(GL_LINE_STIPPLE);
 }
 
+void drawThroughHook()
+{
+    using VectorText = void (*)(const char*, const char*, int, const float*);
+    static const auto text =
+        reinterpret_cast<VectorText>(dlsym(RTLD_DEFAULT, "orvandelVectorText"));
+    GLint mode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    if (text == nullptr || mode != GL_FEEDBACK) return;
+    glRasterPos2f(-0.95f, 0.35f);
+    printRasterPosition("hook");
+    const float rgba[4] = {0.5f, 0, 0.25f, 1};
+    text("hooked, caf\xC3\xA9 \xE2\x82\xAC", "DejaVu Sans Mono", 20, rgba);
+}
+
 void display()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -122,6 +140,7 @@ void display()
     glutBitmapString(GLUT_BITMAP_9_BY_15,
                      reinterpret_cast<const unsigned char*>("a<b & (c)\nline two"));
     if (leftOut) drawLeftOut();
+    if (hook) drawThroughHook();
     glutSwapBuffers();
 }
 
@@ -131,6 +150,7 @@ int main(int argc, char** argv)
 {
     glutInit(&argc, argv);
     leftOut = argc > 1 && std::strcmp(argv[1], "--left-out") == 0;
+    hook = argc > 1 && std::strcmp(argv[1], "--hook") == 0;
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB | GLUT_DEPTH);
     glutInitWindowSize(240, 240);
     glutCreateWindow("labelled solid");

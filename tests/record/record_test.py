@@ -315,20 +315,29 @@ def test_vector_frame_of_a_depth_tested_solid_is_the_window_frame(tmp_path, kind
 
 def label_positions(stdout):
     """Where the labelled solid says its labels start: x from the left, y from the top."""
-    found = dict((m.group(1), (float(m.group(2)), SOLID_SIZE - float(m.group(3))))
-                 for m in re.finditer(r"label (\w+) (\S+) (\S+)", stdout))
-    assert set(found) == {"cube", "bar"}, stdout
-    return found
+    return dict((m.group(1), (float(m.group(2)), SOLID_SIZE - float(m.group(3))))
+                for m in re.finditer(r"label (\w+) (\S+) (\S+)", stdout))
+
+
+def svg_texts(path):
+    """Each text of an SVG file gl2ps wrote, as its x, y, font size and family."""
+    return {m.group(5): (float(m.group(1)), float(m.group(2)), int(m.group(3)), m.group(4))
+            for m in re.finditer(r'<text [^>]*x="([^"]+)" y="([^"]+)" font-size="(\d+)"[^>]*'
+                                 r'font-family="([^"]+)">([^<]*)</text>', path.read_text())}
+
+
+def pdf_lines(path):
+    return subprocess.run(["pdftotext", str(path), "-"], check=True, text=True,
+                          stdout=subprocess.PIPE).stdout.split("\n")
 
 
 def test_vector_labels_are_text_in_place(tmp_path):
     out = tmp_path / "solid.svg"
     result = vector(out, SOLID)
     assert result.returncode == 0, result.stderr
-    texts = {m.group(5): (float(m.group(1)), float(m.group(2)), int(m.group(3)), m.group(4))
-             for m in re.finditer(r'<text [^>]*x="([^"]+)" y="([^"]+)" font-size="(\d+)"[^>]*'
-                                  r'font-family="([^"]+)">([^<]*)</text>', out.read_text())}
+    texts = svg_texts(out)
     placed = label_positions(result.stdout)
+    assert set(placed) == {"cube", "bar"}, result.stdout
     # One string for the characters drawn one by one; a line of its own for each line of
     # glutBitmapString, the font's height (16 pixels for 9x15) under the one before.
     assert set(texts) == {"cube", "a&lt;b &amp; (c)", "line two"}, texts
@@ -341,9 +350,23 @@ def test_vector_labels_are_text_in_place(tmp_path):
 
     pdf = tmp_path / "solid.pdf"
     assert vector(pdf, SOLID).returncode == 0
-    words = subprocess.run(["pdftotext", str(pdf), "-"], check=True, text=True,
-                           stdout=subprocess.PIPE).stdout.split("\n")
+    words = pdf_lines(pdf)
     assert {"cube", "a<b & (c)", "line two"} <= set(words), words
+
+
+def test_a_text_module_puts_its_text_in_through_the_hook(tmp_path):
+    out = tmp_path / "hooked.svg"
+    result = vector(out, SOLID, "--hook")
+    assert result.returncode == 0, result.stderr
+    x, y = label_positions(result.stdout)["hook"]
+    assert svg_texts(out)["hooked, caf\u00e9 \u20ac"] == pytest.approx(
+        (x, y, 20, "DejaVu Sans Mono"), abs=0.01)
+    # PDF's standard fonts: the nearest for a monospaced family; the accented letter, but no
+    # euro.
+    pdf = tmp_path / "hooked.pdf"
+    assert vector(pdf, SOLID, "--hook").returncode == 0
+    assert "hooked, caf\u00e9 ?" in pdf_lines(pdf)
+    assert b"/BaseFont /Courier" in pdf.read_bytes()
 
 
 def test_vector_frame_names_what_it_left_out(tmp_path):
