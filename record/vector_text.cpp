@@ -91,11 +91,12 @@ FrameText* continued(const void* font, const GLfloat position[3], const GLfloat 
 }
 
 // Takes the characters that font is about to draw at the raster position as text, draws them
-// (which moves the raster position as GLUT does), and notes where the text now ends. Lines after
-// a newline start under the first, a font's height lower, as GLUT places them.
+// (which moves the raster position as GLUT does), and notes where the text now ends. With
+// newlines (glutBitmapString's), a line after a newline starts under the first, a font's height
+// lower, as GLUT places it.
 template <typename Draw>
 void takeBitmapText(const void* font, const unsigned char* characters, std::size_t count,
-                    Draw&& draw)
+                    bool newlines, Draw&& draw)
 {
     const BitmapFont* known = takingTexts() ? bitmapFont(font) : nullptr;
     GLfloat start[3];
@@ -111,18 +112,21 @@ void takeBitmapText(const void* font, const unsigned char* characters, std::size
     FrameText* text = continued(font, start, rgba);
     GLfloat line[3] = {start[0], start[1], start[2]};
     for (std::size_t i = 0; i < count; ++i) {
-        if (characters[i] == '\n') {
+        if (newlines && characters[i] == '\n') {
             text = nullptr;
             line[1] -= lineHeight;
             continue;
         }
+        std::string letter;
+        appendLatin1(letter, characters[i]);
+        if (letter.empty()) continue;
         if (text == nullptr) {
             text = &newText(line, rgba);
             text->fontName = known->name;
             text->pixelHeight = known->size;
             text->bitmapFont = font;
         }
-        appendLatin1(text->utf8, characters[i]);
+        text->utf8 += letter;
     }
     // The glyphs' bitmaps are text already; marked so, they are not counted as left out.
     mark(Mark::inText, 1);
@@ -165,7 +169,7 @@ void glutBitmapCharacter(void* font, int character)
 {
     static const auto real = nextDefinition<void (*)(void*, int)>("glutBitmapCharacter");
     const auto c = static_cast<unsigned char>(character);
-    takeBitmapText(font, &c, character >= 1 && character <= 255 ? 1 : 0,
+    takeBitmapText(font, &c, character >= 1 && character <= 255 ? 1 : 0, false,
                    [&] { real(font, character); });
 }
 
@@ -175,7 +179,7 @@ void glutBitmapString(void* font, const unsigned char* string)
         nextDefinition<void (*)(void*, const unsigned char*)>("glutBitmapString");
     const std::size_t count =
         string != nullptr ? std::strlen(reinterpret_cast<const char*>(string)) : 0;
-    takeBitmapText(font, string, count, [&] { real(font, string); });
+    takeBitmapText(font, string, count, true, [&] { real(font, string); });
 }
 
 }  // extern "C"
