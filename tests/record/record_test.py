@@ -273,7 +273,10 @@ def rasterised(path, folder):
     return pixels
 
 
-def solid_window(folder):
+@pytest.fixture(scope="module")
+def solid_window(tmp_path_factory):
+    """The labelled solid's window, as the frame recorder reads it: once for the formats."""
+    folder = tmp_path_factory.mktemp("window")
     assert record("--frames", 1, folder / "window.png", SOLID).returncode == 0
     return rgb(folder / "window-0001.png")[2]
 
@@ -298,8 +301,8 @@ CLOSE_SHARE = 0.97
 
 
 @pytest.mark.parametrize("kind", ["svg", "pdf"])
-def test_vector_frame_of_a_depth_tested_solid_is_the_window_frame(tmp_path, kind):
-    window = solid_window(tmp_path)
+def test_vector_frame_of_a_depth_tested_solid_is_the_window_frame(tmp_path, kind, solid_window):
+    window = solid_window
     out = tmp_path / f"solid.{kind}"
     result = vector(out, SOLID)
     assert result.returncode == 0, result.stderr
