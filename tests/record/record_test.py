@@ -396,7 +396,8 @@ def test_vector_frames_are_the_same_bytes_every_time(tmp_path):
 
 @pytest.mark.parametrize("program, said", [
     ([SOLID], "drew 1 frame, then stopped drawing (no frame for 2 s); frame 3 never came"),
-    ([COUNTING, "--exit-after", "2"], "drew 2 frames, then ended with status 0; frame 3 never came"),
+    ([COUNTING, "--exit-after", "2"],
+     "drew 2 frames, then ended with status 0; frame 3 never came"),
 ])
 def test_a_vector_frame_never_reached_says_what_the_program_drew(tmp_path, program, said):
     out = tmp_path / "late.svg"
