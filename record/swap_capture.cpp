@@ -3,6 +3,8 @@
 // swap, down the socket whose descriptor ORVANDEL_RECORD_FD names, then swaps as the program
 // asked. ORVANDEL_RECORD_FRAMES frames are sent, then the socket is closed; the program's
 // calls are otherwise untouched. Every frame keeps the window's size at the first swap.
+// ORVANDEL_RECORD_FROM=K (1 unless set) sends from the K-th swap on: the swaps before it are
+// counted, not read, so that a picture of frame K costs the program nothing until then.
 #include "frame_read.h"
 #include "frame_stream.h"
 
@@ -53,6 +55,8 @@ int withRoomForFrames(int fd)
 struct Recording {
     int fd = withRoomForFrames(static_cast<int>(environmentNumber("ORVANDEL_RECORD_FD", -1)));
     long wanted = environmentNumber("ORVANDEL_RECORD_FRAMES", 0);
+    long from = environmentNumber("ORVANDEL_RECORD_FROM", 1);
+    long skipped = 0;  // swaps before the first one sent
     std::uint32_t sent = 0;
     int width = 0, height = 0;  // the window's size at the first swap
     std::int64_t lastCost = 0;
@@ -67,6 +71,10 @@ struct Recording {
     void take()
     {
         if (fd < 0) return;
+        if (skipped + 1 < from) {
+            ++skipped;
+            return;
+        }
         const std::int64_t start = now();
         const int windowWidth = glutGet(GLUT_WINDOW_WIDTH);
         const int windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
@@ -78,7 +86,7 @@ struct Recording {
         const FrameHeader header = {frameMagic,
                                     static_cast<std::uint32_t>(width),
                                     static_cast<std::uint32_t>(height),
-                                    sent + 1,
+                                    static_cast<std::uint32_t>(skipped) + sent + 1,
                                     start,
                                     lastCost};
         if (!sendAll(fd, &header, sizeof header) ||

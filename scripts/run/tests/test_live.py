@@ -12,14 +12,14 @@ from live_session import MISTAKE_LINE, ROOT, colour_header, pixel, start
 from run.xwindows import window_titled, xwininfo
 from x_client import move_window
 
-SAVED = r"saved its window to (\S+)$"
+SAVED = r"saved its first frame to (\S+)$"
 LAST_GOOD = r"still shows the last good build|window shows the last good build"
 
 
 @pytest.fixture
 def env(tmp_path):
     env = dict(os.environ, BUILD_DIR=os.environ.get("BUILD_DIR") or str(ROOT / "build"),
-               SCREENSHOT=str(tmp_path / "live.png"), SCREENSHOT_DELAY="0.3")
+               SCREENSHOT=str(tmp_path / "live.png"))
     env.pop("DISPLAY", None)
     return env
 
