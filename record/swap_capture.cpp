@@ -5,6 +5,8 @@
 // calls are otherwise untouched. Every frame keeps the window's size at the first swap.
 // ORVANDEL_RECORD_FROM=K (1 unless set) sends from the K-th swap on: the swaps before it are
 // counted, not read, so that a picture of frame K costs the program nothing until then.
+// Apart from recording, ORVANDEL_FIRST_SWAP_FD names a socket that gets one byte once the first
+// frame is swapped, and is then closed: a window that this program replaces ends then.
 #include "frame_read.h"
 #include "frame_stream.h"
 
@@ -100,12 +102,28 @@ struct Recording {
     }
 };
 
+// Told after the real swap, so that the frame is in the window by then; no pixels are read.
+struct FirstSwap {
+    int fd = static_cast<int>(environmentNumber("ORVANDEL_FIRST_SWAP_FD", -1));
+
+    void tell()
+    {
+        if (fd < 0) return;
+        const char byte = 1;
+        sendAll(fd, &byte, 1);
+        close(fd);
+        fd = -1;
+    }
+};
+
 }  // namespace
 
 extern "C" void glutSwapBuffers()
 {
     static const auto real = nextDefinition<void (*)()>("glutSwapBuffers");
     static Recording recording;
+    static FirstSwap firstSwap;
     recording.take();
     real();
+    firstSwap.tell();
 }

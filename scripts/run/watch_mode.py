@@ -13,7 +13,7 @@ from .live import AsPicture, InWindow, Loop, Shown
 from .processes import ended
 from .request import ViewRequest
 from .settings import ROOT, Env, Settings
-from .shows import as_picture, headless, picture
+from .shows import as_picture, headless, picture, recorder_dir
 from .targets import Target, drawing_source
 
 
@@ -99,7 +99,8 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
 
     shown: Shown
     if not as_picture(request, settings):
-        shown = InWindow(settings.display, run_env, program_ended)
+        shown = InWindow(settings.display, run_env, program_ended,
+                         lambda target: recorder_dir(target, settings))
     else:
         shown = AsPicture(lambda target: saved(target, settings, run_env))
     if reports:
