@@ -202,6 +202,18 @@ def test_a_program_that_never_swaps_is_stopped_and_writes_nothing(tmp_path):
     assert out.read_bytes() == b"an earlier recording"
 
 
+def test_frames_read_through_the_pack_buffer_are_the_plain_reads(tmp_path):
+    """The pack buffer's frames, queued before the swap and sent after it, against the frames
+    that the plain read takes before the swap: pixel for pixel, in the same order."""
+    for way, extra in (("pack", {}), ("plain", {"ORVANDEL_RECORD_PLAIN_READ": "1"})):
+        (tmp_path / way).mkdir()
+        assert record("--frames", 12, tmp_path / way / "f.png", VIEWER, **extra).returncode == 0
+    for n in range(1, 13):
+        assert rgb(tmp_path / "pack" / f"f-{n:04d}.png") == rgb(tmp_path / "plain" /
+                                                                f"f-{n:04d}.png"), f"frame {n}"
+    assert_viewer_frames([tmp_path / "pack" / f"f-{n:04d}.png" for n in range(1, 13)])
+
+
 @pytest.mark.parametrize("k", [1, 12])
 def test_the_picture_is_exactly_frame_k(tmp_path, k):
     """The picture, against frame K of a recording of the same drawing: the viewer (every
