@@ -58,7 +58,7 @@ def recorded(viewer: Path, timer: Path, env: dict[str, str], library_dir: Path,
     log = scratch / "recorded.bin"
     out = scratch / "out.gif"
     recording = record.Recording(out=out, command=[str(viewer)], frames=FRAMES, who="bench",
-                                 library_dir=library_dir)
+                                 wait=20, library_dir=library_dir)
     folder = Path(tempfile.mkdtemp(dir=scratch))
     intermediate, pace, short = record.stream(
         recording, {**env, "LD_PRELOAD": str(timer), "ORVANDEL_FRAME_LOG": str(log)}, folder)

@@ -14,8 +14,7 @@ ReadSettings setForRead()
     // nothing but the read. Rows of four bytes a pixel are a whole number of words, so any
     // alignment up to 4 reads them packed.
     for (PackSetting& p : settings.pack) glGetIntegerv(p.name, &p.had);
-    if (settings.readBuffer != settings.source)
-        glReadBuffer(static_cast<GLenum>(settings.source));
+    if (settings.readBuffer != settings.source) glReadBuffer(static_cast<GLenum>(settings.source));
     for (const PackSetting& p : settings.pack)
         if (differs(p)) glPixelStorei(p.name, p.wanted);
     return settings;

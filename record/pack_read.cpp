@@ -45,14 +45,12 @@ bool startPackRead(PackRead& read, int windowWidth, int windowHeight, int width,
     if (read.offered == 0 || width <= 0 || height <= 0 || windowWidth < width ||
         windowHeight < height)
         return false;
-    const std::size_t size =
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     if (read.buffer == 0) glGenBuffers(1, &read.buffer);
     const GLint had = bindPack(read.buffer);
     if (read.size != size) {
         // Read back once a frame: GL_STREAM_READ.
-        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(size), nullptr,
-                     GL_STREAM_READ);
+        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_READ);
         read.size = size;
     }
     const ReadSettings settings = setForRead();

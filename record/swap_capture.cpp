@@ -2,8 +2,9 @@
 // which reads the frame just drawn from the back buffer and sends it, with the time of the
 // swap, down the socket whose descriptor ORVANDEL_RECORD_FD names, then swaps as the program
 // asked. Where the GL has pixel-pack buffers, the read is queued into one before the swap and
-// the frame sent from it after, each frame before the next one is drawn. ORVANDEL_RECORD_FRAMES frames are sent, then the socket is closed; the program's
-// calls are otherwise untouched. Every frame keeps the window's size at the first swap.
+// the frame sent from it after, each frame before the next one is drawn.
+// ORVANDEL_RECORD_FRAMES frames are sent, then the socket is closed; the program's calls are
+// otherwise untouched. Every frame keeps the window's size at the first swap.
 // ORVANDEL_RECORD_FROM=K (1 unless set) sends from the K-th swap on: the swaps before it are
 // counted, not read, so that a picture of frame K costs the program nothing until then.
 // Apart from recording, ORVANDEL_FIRST_SWAP_FD names a socket that gets one byte once the first
