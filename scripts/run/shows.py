@@ -59,8 +59,8 @@ def headless(target: Target, settings: Settings, env: Env) -> int:
     status = take(shot)
     if status == 0:
         which = "first frame" if target.frame == 1 else f"frame {target.frame}"
-        print(f"No display: ran {target.shown_as} on a virtual display and saved its {which} "
-              f"to {out}")
+        ran = "Ran" if settings.display else "No display: ran"  # on a display, --frame asked
+        print(f"{ran} {target.shown_as} on a virtual display and saved its {which} to {out}")
     return status
 
 
