@@ -5,7 +5,8 @@ Usage: recording.py OUT.json BUILD_DIR SWAP_TIMER.so
 
 - pacing: the viewer's frames a second unrecorded, then recorded into a GIF, twice over on one
   private X display, both timed by the same preloaded swap timer; the ratio of the two;
-- capture: what taking one 640x480 frame costs the viewer, as the recorder reports it;
+- capture: what taking one 640x480 frame costs the viewer, as the recorder reports it, through
+  the pixel-pack buffer and through the plain read (ORVANDEL_RECORD_PLAIN_READ), side by side;
 - encoding: the time to turn 250 recorded frames into a GIF and into an MP4;
 - memory: the recorder's peak resident memory for 250 and for 1000 frames: the same, as the
   frames stream through it."""
@@ -57,7 +58,7 @@ def recorded(viewer: Path, timer: Path, env: dict[str, str], library_dir: Path,
     log = scratch / "recorded.bin"
     out = scratch / "out.gif"
     recording = record.Recording(out=out, command=[str(viewer)], frames=FRAMES, who="bench",
-                                 library_dir=library_dir)
+                                 wait=20, library_dir=library_dir)
     folder = Path(tempfile.mkdtemp(dir=scratch))
     intermediate, pace, short = record.stream(
         recording, {**env, "LD_PRELOAD": str(timer), "ORVANDEL_FRAME_LOG": str(log)}, folder)
@@ -92,7 +93,8 @@ def main() -> None:
     with tempfile.TemporaryDirectory() as name, PrivateDisplay() as display:
         scratch = Path(name)
         env = display.env()
-        ratios, overheads, intermediate = [], [], None
+        ratios, overheads, plain_overheads, intermediate = [], [], [], None
+        plain_read = {**env, "ORVANDEL_RECORD_PLAIN_READ": "1"}
         for _ in range(3):
             plain, plain_swap = unrecorded(viewer, timer, env, scratch)
             (fps, swap), frame_costs, intermediate = recorded(viewer, timer, env, library_dir,
@@ -102,11 +104,15 @@ def main() -> None:
             # what recording adds is the read and the send, less what the swap saves.
             capture = statistics.median(frame_costs) / 1e6
             overheads.append(capture + swap - plain_swap)
+            (_, read_swap), read_costs, _ = recorded(viewer, timer, plain_read, library_dir,
+                                                     scratch)
+            plain_overheads.append(statistics.median(read_costs) / 1e6 + read_swap - plain_swap)
             results.setdefault("pacing", []).append({"unrecorded": plain, "recorded": fps,
                                                      "capture_ms": capture, "swap_ms": swap,
                                                      "unrecorded_swap_ms": plain_swap})
         results["pacing_ratio"] = statistics.median(ratios)
         results["capture_overhead_ms"] = statistics.median(overheads)
+        results["capture_plain_read_overhead_ms"] = statistics.median(plain_overheads)
         assert intermediate is not None
         for kind in ("gif", "mp4"):
             results[f"encode_{kind}_s"] = timed(lambda: encode.make(

@@ -237,6 +237,11 @@ def recording_rows(directory, rows):
     row(rows, "4 recording", "capture of a 640x480 frame, read and sent, less the swap's saving",
         "%.2f ms" % overhead, "20 ms period", "%.3f" % (overhead / PERIOD_MS), "", "<= 1 ms",
         "yes" if overhead <= 1.0 else "NO")
+    if "capture_plain_read_overhead_ms" in data:
+        plain = data["capture_plain_read_overhead_ms"]
+        row(rows, "4 recording", "capture through the pixel-pack buffer, against the plain read",
+            "%.2f ms" % overhead, "%.2f ms" % plain, "%.3f" % (overhead / plain), "3 runs each",
+            "<= 1 ms", "yes" if overhead <= 1.0 else "NO")
     pacing = data["pacing"]
     row(rows, "4 recording", "frames/s recording a GIF, against unrecorded, side by side",
         "%.2f/s" % median([p["recorded"] for p in pacing]),

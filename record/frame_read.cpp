@@ -1,20 +1,37 @@
 #include "frame_read.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cstring>
 
-namespace {
+ReadSettings setForRead()
+{
+    ReadSettings settings;
+    GLboolean doubleBuffered = GL_FALSE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    settings.source = doubleBuffered ? GL_BACK : GL_FRONT;
+    glGetIntegerv(GL_READ_BUFFER, &settings.readBuffer);
+    // Only what differs is changed, and changed back: a program that keeps GL's defaults sees
+    // nothing but the read. Rows of four bytes a pixel are a whole number of words, so any
+    // alignment up to 4 reads them packed.
+    for (PackSetting& p : settings.pack) glGetIntegerv(p.name, &p.had);
+    if (settings.readBuffer != settings.source) glReadBuffer(static_cast<GLenum>(settings.source));
+    for (const PackSetting& p : settings.pack)
+        if (differs(p)) glPixelStorei(p.name, p.wanted);
+    return settings;
+}
 
-// A pixel-pack setting that the read needs at its default, and what the program had.
-struct PackSetting {
-    GLenum name;
-    GLint wanted;
-    GLint had;
-};
+void putBack(const ReadSettings& settings)
+{
+    for (const PackSetting& p : settings.pack)
+        if (differs(p)) glPixelStorei(p.name, p.had);
+    if (settings.readBuffer != settings.source)
+        glReadBuffer(static_cast<GLenum>(settings.readBuffer));
+}
 
-}  // namespace
+bool differs(const PackSetting& p)
+{
+    return p.name == GL_PACK_ALIGNMENT ? p.had > 4 : p.had != p.wanted;
+}
 
 void readFrame(int windowWidth, int windowHeight, int width, int height, FramePixels& frame)
 {
@@ -26,25 +43,7 @@ void readFrame(int windowWidth, int windowHeight, int width, int height, FramePi
     const int h = std::min(height, windowHeight);
     if (w <= 0 || h <= 0) return;
 
-    GLboolean doubleBuffered = GL_FALSE;
-    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
-    const GLint source = doubleBuffered ? GL_BACK : GL_FRONT;
-    GLint readBuffer = 0;
-    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-    PackSetting pack[] = {{GL_PACK_ALIGNMENT, 1, 0},  {GL_PACK_ROW_LENGTH, 0, 0},
-                          {GL_PACK_SKIP_ROWS, 0, 0},  {GL_PACK_SKIP_PIXELS, 0, 0},
-                          {GL_PACK_SWAP_BYTES, 0, 0}, {GL_PACK_LSB_FIRST, 0, 0}};
-    // Only what differs is changed, and changed back: a program that keeps GL's defaults sees
-    // nothing but the read. Rows of four bytes a pixel are a whole number of words, so any
-    // alignment up to 4 reads them packed.
-    for (PackSetting& p : pack) glGetIntegerv(p.name, &p.had);
-    auto differs = [](const PackSetting& p) {
-        return p.name == GL_PACK_ALIGNMENT ? p.had > 4 : p.had != p.wanted;
-    };
-    if (readBuffer != source) glReadBuffer(static_cast<GLenum>(source));
-    for (const PackSetting& p : pack)
-        if (differs(p)) glPixelStorei(p.name, p.wanted);
-
+    const ReadSettings settings = setForRead();
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::uint8_t* top = frame.bgra.data() + static_cast<std::size_t>(height - h) * row;
     if (w == width) {
@@ -60,7 +59,5 @@ void readFrame(int windowWidth, int windowHeight, int width, int height, FramePi
                         static_cast<std::size_t>(w) * 4);
     }
 
-    for (const PackSetting& p : pack)
-        if (differs(p)) glPixelStorei(p.name, p.had);
-    if (readBuffer != source) glReadBuffer(static_cast<GLenum>(readBuffer));
+    putBack(settings);
 }

@@ -2,6 +2,8 @@
 // before the swap, leaving every piece of GL state as the program set it.
 #pragma once
 
+#include <GL/gl.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -17,3 +19,27 @@ struct FramePixels {
 // pixels it lacks are black. The buffer read is the back buffer of a double-buffered context,
 // else the front; the read buffer and the pixel-pack settings are put back as they were.
 void readFrame(int windowWidth, int windowHeight, int width, int height, FramePixels& frame);
+
+// A pixel-pack setting that the read needs at its default, and what the program had.
+struct PackSetting {
+    GLenum name;
+    GLint wanted;
+    GLint had;
+};
+
+// The buffer read and the pixel-pack settings, as the program had them.
+struct ReadSettings {
+    GLint source = 0;  // the buffer read: the back buffer of a double-buffered context
+    GLint readBuffer = 0;
+    PackSetting pack[6] = {{GL_PACK_ALIGNMENT, 1, 0},  {GL_PACK_ROW_LENGTH, 0, 0},
+                           {GL_PACK_SKIP_ROWS, 0, 0},  {GL_PACK_SKIP_PIXELS, 0, 0},
+                           {GL_PACK_SWAP_BYTES, 0, 0}, {GL_PACK_LSB_FIRST, 0, 0}};
+};
+
+// Sets the read buffer and the pixel-pack settings for a read of packed BGRA rows, changing
+// only what differs, and gives what the program had.
+ReadSettings setForRead();
+// Puts back what setForRead changed.
+void putBack(const ReadSettings& settings);
+// Whether the program's value of a setting differs from what the read needs.
+bool differs(const PackSetting& p);

@@ -10,7 +10,7 @@ constexpr std::uint32_t frameMagic = 0x4656524fu;
 struct FrameHeader {
     std::uint32_t magic;
     std::uint32_t width, height;  // BGRA pixels follow, width * height * 4 bytes, rows bottom up
-    std::uint32_t index;          // 1 for the first frame swapped
+    std::uint32_t index;          // the swap's number, 1 for the first frame swapped
     std::int64_t swapNs;          // CLOCK_MONOTONIC at the swap, before the frame was read
     std::int64_t
         previousCostNs;  // what taking the previous frame cost the program, 0 for the first

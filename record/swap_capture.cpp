@@ -1,10 +1,17 @@
 // Preloaded into a GLUT program (LD_PRELOAD) to record it: glutSwapBuffers passes through here,
 // which reads the frame just drawn from the back buffer and sends it, with the time of the
 // swap, down the socket whose descriptor ORVANDEL_RECORD_FD names, then swaps as the program
-// asked. ORVANDEL_RECORD_FRAMES frames are sent, then the socket is closed; the program's
-// calls are otherwise untouched. Every frame keeps the window's size at the first swap.
+// asked. Where the GL has pixel-pack buffers, the read is queued into one before the swap and
+// the frame sent from it after, each frame before the next one is drawn.
+// ORVANDEL_RECORD_FRAMES frames are sent, then the socket is closed; the program's calls are
+// otherwise untouched. Every frame keeps the window's size at the first swap.
+// ORVANDEL_RECORD_FROM=K (1 unless set) sends from the K-th swap on: the swaps before it are
+// counted, not read, so that a picture of frame K costs the program nothing until then.
+// Apart from recording, ORVANDEL_FIRST_SWAP_FD names a socket that gets one byte once the first
+// frame is swapped, and is then closed: a window that this program replaces ends then.
 #include "frame_read.h"
 #include "frame_stream.h"
+#include "pack_read.h"
 
 #include "preload.h"
 
@@ -53,10 +60,19 @@ int withRoomForFrames(int fd)
 struct Recording {
     int fd = withRoomForFrames(static_cast<int>(environmentNumber("ORVANDEL_RECORD_FD", -1)));
     long wanted = environmentNumber("ORVANDEL_RECORD_FRAMES", 0);
+    long from = environmentNumber("ORVANDEL_RECORD_FROM", 1);
+    // Today's read on the program's thread in place of the pack buffer, to measure one against
+    // the other.
+    bool plainRead = environmentNumber("ORVANDEL_RECORD_PLAIN_READ", 0) != 0;
+    long skipped = 0;  // swaps before the first one sent
     std::uint32_t sent = 0;
     int width = 0, height = 0;  // the window's size at the first swap
     std::int64_t lastCost = 0;
     FramePixels frame;
+    PackRead pack;
+    FrameHeader header = {};
+    std::int64_t cost = 0;  // of the frame being taken, so far
+    bool queued = false;    // the frame is in the pack buffer, to be sent after the swap
 
     void stop()
     {
@@ -64,9 +80,15 @@ struct Recording {
         fd = -1;
     }
 
-    void take()
+    // Before the real swap: the frame read and sent, or its read queued.
+    void before()
     {
+        queued = false;
         if (fd < 0) return;
+        if (skipped + 1 < from) {
+            ++skipped;
+            return;
+        }
         const std::int64_t start = now();
         const int windowWidth = glutGet(GLUT_WINDOW_WIDTH);
         const int windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
@@ -74,21 +96,66 @@ struct Recording {
             width = windowWidth;
             height = windowHeight;
         }
-        readFrame(windowWidth, windowHeight, width, height, frame);
-        const FrameHeader header = {frameMagic,
-                                    static_cast<std::uint32_t>(width),
-                                    static_cast<std::uint32_t>(height),
-                                    sent + 1,
-                                    start,
-                                    lastCost};
-        if (!sendAll(fd, &header, sizeof header) ||
-            !sendAll(fd, frame.bgra.data(), frame.bgra.size())) {
-            stop();
+        header = {frameMagic,
+                  static_cast<std::uint32_t>(width),
+                  static_cast<std::uint32_t>(height),
+                  static_cast<std::uint32_t>(skipped) + sent + 1,
+                  start,
+                  lastCost};
+        if (!plainRead && startPackRead(pack, windowWidth, windowHeight, width, height)) {
+            queued = true;
+            cost = now() - start;
             return;
         }
+        readFrame(windowWidth, windowHeight, width, height, frame);
+        send(frame.bgra.data());
+        cost = now() - start;
+        done();
+    }
+
+    // After the real swap: a queued frame mapped and sent.
+    void after()
+    {
+        if (!queued) return;
+        queued = false;
+        const std::int64_t start = now();
+        const std::uint8_t* pixels = mapPackRead(pack);
+        // A buffer that cannot be mapped loses the frame, and the stream ends short rather
+        // than out of step.
+        if (pixels == nullptr) stop();
+        else send(pixels);
+        endPackRead(pack);
+        cost += now() - start;
+        done();
+    }
+
+    void send(const std::uint8_t* pixels)
+    {
+        const std::size_t size =
+            static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+        if (!sendAll(fd, &header, sizeof header) || !sendAll(fd, pixels, size)) stop();
+    }
+
+    void done()
+    {
+        if (fd < 0) return;
         ++sent;
-        lastCost = now() - start;
+        lastCost = cost;
         if (wanted > 0 && sent >= wanted) stop();
+    }
+};
+
+// Told after the real swap, so that the frame is in the window by then; no pixels are read.
+struct FirstSwap {
+    int fd = static_cast<int>(environmentNumber("ORVANDEL_FIRST_SWAP_FD", -1));
+
+    void tell()
+    {
+        if (fd < 0) return;
+        const char byte = 1;
+        sendAll(fd, &byte, 1);
+        close(fd);
+        fd = -1;
     }
 };
 
@@ -98,6 +165,9 @@ extern "C" void glutSwapBuffers()
 {
     static const auto real = nextDefinition<void (*)()>("glutSwapBuffers");
     static Recording recording;
-    recording.take();
+    static FirstSwap firstSwap;
+    recording.before();
     real();
+    recording.after();
+    firstSwap.tell();
 }

@@ -26,5 +26,5 @@ LAYERS = {
     "shared": ("settings", "request", "targets", "failure", "build", "depends", "web",
                "web_server", "inotify", "encode", "outputs", "processes", "sanitize",
                "sanitizer_report", "memcheck", "memcheck_report", "xserver", "xwindows",
-               "modules", "hints"),
+               "modules", "hints", "png"),
 }

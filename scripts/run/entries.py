@@ -12,7 +12,7 @@ from .outputs import (RECORDINGS, VECTORS, checked_output, file_problem, folder_
                       positive_number, whole_number)
 from .processes import shell_status
 from .screenshot import Shot, take
-from .settings import Env, Settings
+from .settings import Env, Settings, seconds
 
 DEFAULTS = Settings()
 
@@ -22,23 +22,45 @@ RECORDER_DIR = Path("build/record")
 
 
 def screenshot(args: list[str], settings: Settings, env: Env) -> int:
-    parser = Parser("screenshot", "screenshot OUT.png PROGRAM [ARGS...]", f"""\
-Runs PROGRAM on a private virtual X display (Xvfb), waits for its window, lets it draw for
-SCREENSHOT_DELAY seconds ({DEFAULTS.screenshot_delay:g} by default), saves the window to OUT.png and stops both. The
-window taken is the first named top-level one that is viewable, or the one titled
-SCREENSHOT_TITLE if set. Exits non-zero, with one message, when the program ends before its
-window could be taken or opens none within SCREENSHOT_WAIT seconds ({DEFAULTS.screenshot_wait:g}); the message names the
-program, or SCREENSHOT_NAME if set.""")
+    parser = Parser("screenshot", "screenshot [--frame K | --window-after SECONDS] OUT.png "
+                    "PROGRAM [ARGS...]", f"""\
+Runs PROGRAM, a GLUT program, on a private virtual X display (Xvfb) and saves frame K that it
+draws (the first unless --frame says) to OUT.png as soon as it is drawn, pixel for pixel as GL
+drew it, then stops it. The frame is read from GL at its swap by a library preloaded into the
+program ($ORVANDEL_RECORDER_DIR, or build/record/). For a program the recorder cannot enter (a
+Windows program under Wine, one that does not draw through GLUT), --window-after takes its
+window from the X server SECONDS after it opened instead: the first named top-level one that is
+viewable, or the one titled SCREENSHOT_TITLE if set. Exits non-zero, with one message, when the
+program ends first, or draws no frame K within SCREENSHOT_WAIT seconds
+({DEFAULTS.screenshot_wait:g}); the message names the program, or SCREENSHOT_NAME if set.""")
+    parser.add_argument("--frame", metavar="K", help="which frame to save (1, the first)")
+    parser.add_argument("--window-after", metavar="SECONDS",
+                        help="take the window from the X server SECONDS after it opened")
     parser.add_argument("out", metavar="OUT.png", help="where the picture goes")
     add_command(parser)
     given = parser.parse(args)
     command = parser.command(given)
+    frame = whole_number("--frame", given.frame) if given.frame is not None else 1
+    after = None
+    if given.window_after is not None:
+        if given.frame is not None:
+            raise Failure("--frame and --window-after do not go together: the window is taken "
+                          "from the X server, not a frame from GL", 2)
+        after = non_negative_seconds("--window-after", given.window_after)
     problem = file_problem(Path(given.out))
     if problem:
         raise Failure(f"{given.out}: {problem}", 2)
     return take(Shot(out=given.out, command=command,
                      who=settings.screenshot_name or command[0], title=settings.screenshot_title,
-                     wait=settings.screenshot_wait, delay=settings.screenshot_delay, env=env))
+                     wait=settings.screenshot_wait, frame=frame, after=after,
+                     library_dir=settings.recorder_dir or RECORDER_DIR, env=env))
+
+
+def non_negative_seconds(option: str, text: str) -> float:
+    try:
+        return seconds(0, above=False)(text)
+    except ValueError as error:
+        raise Failure(f"{option} {text}: {error}", 2) from None
 
 
 def record_entry(args: list[str], settings: Settings, env: Env) -> int:

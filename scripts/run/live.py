@@ -4,6 +4,7 @@ the last good build showing."""
 from __future__ import annotations
 
 import re
+import socket
 import subprocess
 import sys
 import time
@@ -12,7 +13,8 @@ from typing import Any, Callable, Protocol
 
 from .failure import Failure
 from .inotify import Watcher
-from .processes import stop
+from .processes import ended, stop
+from .screenshot import LIBRARY
 from .xwindows import new_window, wait_for_window, xwininfo
 
 
@@ -33,17 +35,38 @@ def window_geometry(display: str, window: str) -> str | None:
     return match.group(1) if match else None
 
 
+def first_frame(program: subprocess.Popen, told: socket.socket, seconds: float, who: str) -> None:
+    """Returns once the program has swapped its first frame, as the preloaded recorder tells
+    on told; a Failure where it ends first or draws none within the time."""
+    told.settimeout(seconds)
+    try:
+        byte = told.recv(1)
+    except socket.timeout:
+        raise Failure(f"{who} drew no frame within {seconds:g} s; stopped it") from None
+    if not byte:
+        try:
+            program.wait(2)  # the stream closed as it ended
+        except subprocess.TimeoutExpired:
+            pass
+        how = ended(program.returncode) if program.returncode is not None else "stopped"
+        raise Failure(f"{who} {how} before drawing a frame")
+
+
 class InWindow:
     """The newest good build runs in a window on the display; the next one opens where that
-    window is, at its size, before the old one is stopped."""
+    window is, at its size, and the old one is stopped once the new one has drawn its first
+    frame, so that a window is always there, and a new build that fails to start leaves the
+    old one showing."""
     last_good = "the window shows the last good build"
 
     def __init__(self, display: str, env: dict[str, str],
-                 on_end: Callable[[subprocess.Popen], None]) -> None:
+                 on_end: Callable[[subprocess.Popen], None],
+                 recorder: Callable[[Any], Path]) -> None:
         self.display, self.env = display, env
         self.program: subprocess.Popen | None = None
         self.window: str | None = None
         self.on_end = on_end  # told when a shown program ends by itself
+        self.recorder = recorder  # the folder of the recorder that tells a target's first frame
 
     def show(self, target: Any) -> None:
         display = self.display
@@ -53,14 +76,26 @@ class InWindow:
             geometry = window_geometry(display, self.window)
         if geometry:
             command[1:1] = ["-geometry", geometry]
+        library = (self.recorder(target) / LIBRARY).resolve()
+        ours, theirs = socket.socketpair()
+        # After what is preloaded already: the sanitizers' runtime has to come first.
+        preload = " ".join(p for p in (self.env.get("LD_PRELOAD", ""), str(library)) if p)
+        env = {**self.env, "LD_PRELOAD": preload, "ORVANDEL_FIRST_SWAP_FD": str(theirs.fileno())}
         find = new_window(display)
-        program = subprocess.Popen(command, env=self.env, stderr=target.stderr)
         try:
+            program = subprocess.Popen(command, env=env, stderr=target.stderr,
+                                       pass_fds=(theirs.fileno(),))
+        finally:
+            theirs.close()
+        try:
+            first_frame(program, ours, target.window_wait, target.shown_as)
             window = wait_for_window(program, find, target.window_wait, target.shown_as,
-                                     poll=0.05)
+                                     poll=0.02)
         except BaseException:
             stop(program)
             raise
+        finally:
+            ours.close()
         self.close()
         self.program, self.window = program, window
 

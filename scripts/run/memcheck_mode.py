@@ -27,7 +27,7 @@ def run(request: ViewRequest, settings: Settings, env: Env) -> int:
     shot = Shot(out=out, command=[*memcheck.command(log), str(target.program),
                                   *target.headless_args, *target.args],
                 who=target.shown_as, title=target.title or settings.screenshot_title,
-                wait=settings.view_wait * memcheck.SLOWER, delay=memcheck.DRAW_SECONDS,
+                wait=settings.view_wait * memcheck.SLOWER, after=memcheck.DRAW_SECONDS,
                 env=memcheck.environment(env))
     failure = None
     try:

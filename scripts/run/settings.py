@@ -53,8 +53,6 @@ class Settings:
     recorder_dir: Path | None = setting("ORVANDEL_RECORDER_DIR", None, path)
     display: str | None = setting("DISPLAY", None)
     screenshot: str | None = setting("SCREENSHOT", None)  # where a headless view's picture goes
-    # How long a window draws before its screenshot.
-    screenshot_delay: float = setting("SCREENSHOT_DELAY", 0.8, seconds(0, above=False))
     # The screenshot entry's own: its window wait, the title of the window it takes and what
     # its messages call the program.
     screenshot_wait: float = setting("SCREENSHOT_WAIT", 20.0, seconds(0, above=True))
@@ -62,8 +60,21 @@ class Settings:
     screenshot_name: str | None = setting("SCREENSHOT_NAME", None)
 
 
+# Variables no longer read, with what took their place: refused, so that a value set for them
+# is never ignored in silence.
+REPLACED = {
+    "SCREENSHOT_DELAY": "the picture is no longer taken after a wait but is the program's frame "
+                        "K as it is drawn: view --frame K or screenshot --frame K (the first "
+                        "frame without it); screenshot --window-after SECONDS takes the window "
+                        "of a program that the recorder cannot enter",
+}
+
+
 def read(env: Mapping[str, str]) -> Settings:
     """The settings that env gives; an empty variable counts as unset."""
+    for variable, instead in REPLACED.items():
+        if env.get(variable):
+            raise Failure(f"{variable}={env[variable]}: {instead}; unset it", 2)
     given = {}
     for one in fields(Settings):
         variable = one.metadata["variable"]

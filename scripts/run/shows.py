@@ -1,17 +1,19 @@
-"""How view shows a built program: in a window on the display, or without one as a screenshot
-taken on a virtual display."""
+"""How view shows a built program: in a window on the display, or without one (or with --frame)
+as its picture, frame K of it taken on a virtual display."""
 from __future__ import annotations
 
 import os
 import subprocess
 import sys
+from pathlib import Path
 from typing import Callable
 
+from . import build
 from .failure import Failure
 from .processes import ended, shell_status, stop
 from .request import ViewRequest
-from .screenshot import Shot, take
-from .settings import Env, Settings
+from .screenshot import LIBRARY, Shot, take
+from .settings import ROOT, Env, Settings
 from .targets import Target
 from .xwindows import new_window, wait_for_window
 
@@ -21,16 +23,44 @@ def picture(target: Target, settings: Settings) -> str:
     return settings.screenshot or str(target.picture)
 
 
+# The build trees whose recorder this command has built: once a run is enough.
+RECORDERS_BUILT: set[Path] = set()
+
+
+def recorder_dir(target: Target, settings: Settings) -> Path:
+    """Where the recorder that takes the target's picture is: $ORVANDEL_RECORDER_DIR as it is,
+    or built in the target's own tree unless it is newer there than its sources (a build of
+    it, even with nothing to do, would cost each picture most of a second)."""
+    if settings.recorder_dir:
+        return settings.recorder_dir
+    assert target.build_dir is not None
+    folder = target.build_dir / "record"
+    if target.build_dir not in RECORDERS_BUILT and not newer_than_sources(folder / LIBRARY):
+        build.recorder(ROOT, target.build_dir)
+    RECORDERS_BUILT.add(target.build_dir)
+    return folder
+
+
+def newer_than_sources(library: Path) -> bool:
+    try:
+        made = library.stat().st_mtime_ns
+        return all(source.stat().st_mtime_ns <= made for source in (ROOT / "record").iterdir())
+    except OSError:
+        return False
+
+
 def headless(target: Target, settings: Settings, env: Env) -> int:
+    """Frame K of the target, saved as its picture as soon as it is drawn."""
     out = picture(target, settings)
     shot = Shot(out=out, command=[str(target.program), *target.headless_args, *target.args],
-                who=target.shown_as, title=target.title or settings.screenshot_title,
-                wait=target.window_wait or settings.screenshot_wait,
-                delay=settings.screenshot_delay, env=env, stderr=target.stderr)
+                who=target.shown_as, wait=target.window_wait or settings.screenshot_wait,
+                frame=target.frame, library_dir=recorder_dir(target, settings), env=env,
+                stderr=target.stderr)
     status = take(shot)
     if status == 0:
-        print(f"No display: ran {target.shown_as} on a virtual display and saved its window to "
-              f"{out}")
+        which = "first frame" if target.frame == 1 else f"frame {target.frame}"
+        ran = "Ran" if settings.display else "No display: ran"  # on a display, --frame asked
+        print(f"{ran} {target.shown_as} on a virtual display and saved its {which} to {out}")
     return status
 
 
@@ -58,11 +88,15 @@ def on_display(target: Target, settings: Settings, env: Env) -> int:
 
 Show = Callable[[Target, Settings, Env], int]
 
-# How the built program is shown: the first row whose test holds. A coming way of showing
-# (a picture at a given frame, say) is a row ahead of these, tested on its option; watching the
-# file repeats build and show (watch_mode.py), and sanitizers are a setting of the build.
+def as_picture(request: ViewRequest, settings: Settings) -> bool:
+    """Without a display, or with --frame asked, the program is shown as its picture."""
+    return not settings.display or "frame" in request.options
+
+
+# How the built program is shown: the first row whose test holds. Watching the file repeats
+# build and show (watch_mode.py), and sanitizers are a setting of the build.
 SHOWS: list[tuple[Callable[[ViewRequest, Settings], bool], Show]] = [
-    (lambda request, settings: not settings.display, headless),
+    (as_picture, headless),
     (lambda request, settings: True, on_display),
 ]
 

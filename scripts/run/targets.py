@@ -26,6 +26,14 @@ class Target:
     headless_args: list[str] = field(default_factory=list)  # ahead of args on a virtual display
     window_wait: float | None = None  # on a display: wait for its window, or exec it as it is
     stderr: int | None = None  # where the program's errors go, if not to ours (--sanitize's)
+    frame: int = 1  # the frame that its picture is
+    build_dir: Path | None = None  # the tree it was built in, where the recorder is built
+
+
+def picture_frame(request: ViewRequest) -> int:
+    """--frame's K for the picture, checked as the command line was read; the first frame
+    without it."""
+    return int(request.options.get("frame", 1))
 
 
 def cmake_settings(request: ViewRequest) -> tuple[str, ...]:
@@ -86,7 +94,7 @@ def check_places(request: ViewRequest, settings: Settings, picture: bool) -> Non
 def viewer(request: ViewRequest, build_dir: Path) -> Target:
     return Target(program=build.viewer(ROOT, build_dir, cmake_settings(request)),
                   args=request.args, shown_as="the viewer", picture=build_dir / "orvandel.png",
-                  title=VIEWER_TITLE)
+                  title=VIEWER_TITLE, frame=picture_frame(request), build_dir=build_dir)
 
 
 def drawing(request: ViewRequest, build_dir: Path, settings: Settings,
@@ -103,7 +111,8 @@ def drawing(request: ViewRequest, build_dir: Path, settings: Settings,
                   # GLUT puts a window that the program does not place at (-1, -1), one pixel off
                   # the screen, where no window manager moves it: -geometry +0+0 (GLUT's own
                   # option) puts it on the screen.
-                  headless_args=["-geometry", "+0+0"], window_wait=settings.view_wait)
+                  headless_args=["-geometry", "+0+0"], window_wait=settings.view_wait,
+                  frame=picture_frame(request), build_dir=build_dir)
 
 
 def target(request: ViewRequest, build_dir: Path, settings: Settings) -> Target:

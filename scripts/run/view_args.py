@@ -11,8 +11,9 @@ import argparse
 from dataclasses import dataclass
 
 from .arguments import Parser
-from .capture import CAPTURES, VECTOR_OPTIONS
+from .capture import CAPTURES
 from .failure import Failure
+from .outputs import whole_number
 from .request import ViewRequest
 from .settings import Settings
 from .targets import check_drawing
@@ -40,7 +41,9 @@ OPTIONS = (
     Option("--svg", "save a frame as SVG in FILE", metavar="FILE"),
     Option("--pdf", "save a frame as PDF in FILE", metavar="FILE"),
     Option("--eps", "save a frame as EPS in FILE", metavar="FILE"),
-    Option("--frame", "which frame --svg, --pdf or --eps saves (1, the first)", metavar="K"),
+    Option("--frame", "which frame --svg, --pdf or --eps saves, or the picture without a display "
+           "(1, the first); without a capture, the picture of frame K even on a display",
+           metavar="K"),
     Option("--force", "overwrite the FILE of --record, --svg, --pdf or --eps if it exists"),
     # The live loop: build and show again on every save, in a window or a page.
     Option("--watch", "build and show again on every save of the drawing or its headers "
@@ -59,12 +62,15 @@ NEEDS = {"port": ("web", "--port sets the port of --web's server")}
 EXCLUDES = {("sanitize", "web"): "the sanitizers run on the desktop, not in the browser",
             ("memcheck", "web"): "memcheck runs on the desktop, not in the browser",
             ("memcheck", "sanitize"): "memcheck follows the plain build, not the sanitized one",
-            ("memcheck", "watch"): "memcheck runs a few frames once, too slow to watch"}
+            ("memcheck", "watch"): "memcheck runs a few frames once, too slow to watch",
+            ("frame", "record"): "--record takes every frame from the first; --frames says how "
+                                 "many",
+            ("frame", "web"): "the page runs in the browser; --frame picks the frame of a picture",
+            ("frame", "memcheck"): "memcheck runs its frames for a time under valgrind"}
 # The captures go one at a time, never in the live loop or under the sanitizers; the options
 # that belong to them cannot stand without one.
 NOT_WITH_A_CAPTURE = ("watch", "web", "sanitize", "memcheck")
-BELONGS = {"frames": ("record",), "fps": ("record",), "frame": VECTOR_OPTIONS,
-           "force": CAPTURES}
+BELONGS = {"frames": ("record",), "fps": ("record",), "force": CAPTURES}
 
 # GLUT's own options, which glutInit takes out of the command line: they start the viewer's or
 # the drawing's arguments, as they always have, rather than count as unknown options of view's.
@@ -73,15 +79,16 @@ GLUT_OPTIONS = ("-geometry", "-display", "-direct", "-indirect", "-iconic", "-gl
 DEFAULTS = Settings()
 DESCRIPTION = f"""\
 With no DRAWING, builds the project and starts the viewer with ARGS. With no display, runs it on
-a virtual X display for a few seconds and saves a screenshot of its window to $SCREENSHOT, or
-build/orvandel.png.
+a virtual X display and saves its first frame (--frame K: frame K) to $SCREENSHOT, or
+build/orvandel.png, as soon as it is drawn.
 
 With DRAWING (.cpp, .cc or .cxx), a whole program with its own main that opens a GLUT window,
 builds that one file against every library of the project and GLUT, GLU and GL, in
 build/one-file/<name>/ (again only when it or the library changed), and runs it with ARGS: all
 that follows the file goes to the drawing. With no display it runs on a virtual X display (GLUT's
--geometry +0+0 ahead of ARGS) and its window is saved to $SCREENSHOT, or build/<name>.png. A
-drawing that opens no window within $VIEW_WAIT seconds ({DEFAULTS.view_wait:g}) is stopped with a message.
+-geometry +0+0 ahead of ARGS) and its first frame (or frame K) is saved to $SCREENSHOT, or
+build/<name>.png. A drawing that draws no such frame within $VIEW_WAIT seconds
+({DEFAULTS.view_wait:g}) is stopped with a message.
 
 Options come before DRAWING; "--" ends them, for viewer arguments that begin with "-". GLUT's
 own options (-geometry WxH+X+Y, -display, -iconic, -direct, -indirect, -gldebug, -sync) end
@@ -101,8 +108,9 @@ first on, exactly once, and plays at the program's own pace; a vector frame keep
 order, or is sorted in depth where the depth test was on, and keeps bitmap text as text. A
 program that ends or stops drawing keeps what was recorded, and the command fails.
 
-Environment: BUILD_DIR (build/), SCREENSHOT, VIEW_WAIT; SCREENSHOT_DELAY ({DEFAULTS.screenshot_delay:g} s) is how long a
-window draws before its screenshot."""
+The picture is the frame as GL drew it, read at its swap by the recorder that --record preloads.
+
+Environment: BUILD_DIR (build/), SCREENSHOT, VIEW_WAIT."""
 
 
 def parser() -> Parser:
@@ -198,6 +206,8 @@ def check_combination(request: ViewRequest, made: Parser) -> None:
         # isdigit() also holds for digits int() refuses (²), hence ASCII first.
         if not (value.isascii() and value.isdigit()) or int(value) > 65535:
             made.error(f"--port {value}: not a port number (0 to 65535)")
+    if "frame" in given:
+        whole_number("--frame", str(given["frame"]))
     for name, owners in BELONGS.items():
         if name in given and not any(owner in given for owner in owners):
             made.error(f"--{name} goes with {' or '.join(f'--{o}' for o in owners)}")

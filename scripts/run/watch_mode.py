@@ -13,7 +13,7 @@ from .live import AsPicture, InWindow, Loop, Shown
 from .processes import ended
 from .request import ViewRequest
 from .settings import ROOT, Env, Settings
-from .shows import headless, picture
+from .shows import as_picture, headless, picture, recorder_dir
 from .targets import Target, drawing_source
 
 
@@ -98,8 +98,9 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
         return target
 
     shown: Shown
-    if settings.display:
-        shown = InWindow(settings.display, run_env, program_ended)
+    if not as_picture(request, settings):
+        shown = InWindow(settings.display, run_env, program_ended,
+                         lambda target: recorder_dir(target, settings))
     else:
         shown = AsPicture(lambda target: saved(target, settings, run_env))
     if reports:
@@ -114,7 +115,7 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
 def saved(target: Target, settings: Settings, env: Env) -> str:
     status = headless(target, settings, env)
     if status != 0:
-        raise Failure(f"the picture of {target.shown_as} was not saved (import: status {status})")
+        raise Failure(f"the picture of {target.shown_as} was not saved (status {status})")
     return picture(target, settings)
 
 

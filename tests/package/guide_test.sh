@@ -12,8 +12,8 @@ probe=${PNG_PROBE:?must name the png_probe program}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-shot() { # shot FILE DELAY: the program's window after DELAY seconds, placed as scripts/view places it
-    SCREENSHOT_DELAY=$2 bash "$(dirname "${BASH_SOURCE[0]}")/../../scripts/screenshot" "$1" \
+shot() { # shot FILE K: the program's frame K, placed as scripts/view places it
+    bash "$(dirname "${BASH_SOURCE[0]}")/../../scripts/screenshot" --frame "$2" "$1" \
         "$program" -geometry +0+0 ||
         { echo "FAIL: no picture of $program" >&2; exit 1; }
 }
@@ -25,17 +25,17 @@ fail() {
 case $name in
 animation)
     # The square moves 2 degrees round the middle a tick, at most 50 ticks a second, and comes
-    # back only after 180 ticks: pictures 1.5 s apart, each of a fresh run, never agree unless
-    # it stands still.
+    # back only after 180 ticks: frames 1 and 60, each of a fresh run, never agree unless it
+    # stands still.
     shot "$scratch/early.png" 1
-    shot "$scratch/late.png" 2.5
+    shot "$scratch/late.png" 60
     for picture in early late; do
         "$probe" "$scratch/$picture.png" 400x400 "any square 0 0 400 400 77 128 230" \
             "all middle 180 180 40 40 255 255 255" || fail "the $picture picture shows no square"
     done
     moved=$(compare -metric AE "$scratch/early.png" "$scratch/late.png" null: 2>&1)
     [ "${moved%% *}" -gt 2000 ] 2>/dev/null ||
-        fail "$moved pixels differ between frames 1.5 s apart; the square did not move"
+        fail "$moved pixels differ between frames 1 and 60; the square did not move"
     ;;
 lighting)
     # The light falls towards (-0.5, 0.6, 1) made unit on (0.9, 0.6, 0.2): the top at a cosine

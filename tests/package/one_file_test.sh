@@ -21,7 +21,7 @@ trap 'rm -f "$out"' EXIT
 # view FILE: runs the command, its output and errors in $out, and sets $status.
 view() {
     status=0
-    env -u DISPLAY BUILD_DIR="$build" SCREENSHOT_DELAY=2 "${extra_env[@]}" \
+    env -u DISPLAY BUILD_DIR="$build" "${extra_env[@]}" \
         bash "$source/scripts/view" "$@" >"$out" 2>&1 || status=$?
 }
 fail() {
@@ -47,7 +47,7 @@ first_drawing)
         "all bottom-right 340 340 60 60 255 255 255" \
         "any outline-left 94 196 12 8 0 0 0" \
         "any outline-right 294 196 12 8 0 0 0" || fail "the picture is not the drawing"
-    grep -q "saved its window to $shot" "$out" || fail "the command did not say where the picture is"
+    grep -q "saved its first frame to $shot" "$out" || fail "the command did not say where the picture is"
     # Nothing changed: the second run compiles nothing.
     view "$source/examples/first_drawing.cpp"
     [ $status -eq 0 ] || fail "second run: exit status $status"

@@ -36,6 +36,11 @@ def record(*args, **extra):
                           text=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=240)
 
 
+def screenshot(*args):
+    return subprocess.run(["python3", str(RUN), "screenshot", *map(str, args)], env=headless(),
+                          text=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+
+
 def vector(*args):
     return subprocess.run(["python3", str(RUN), "vector", *map(str, args)], env=headless(),
                           text=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
@@ -198,6 +203,38 @@ def test_a_program_that_never_swaps_is_stopped_and_writes_nothing(tmp_path):
     assert "record: sleep drew no frame for 2 s; stopped it; nothing was written" in result.stderr
     assert list(tmp_path.iterdir()) == [out]
     assert out.read_bytes() == b"an earlier recording"
+
+
+def test_frames_read_through_the_pack_buffer_are_the_plain_reads(tmp_path):
+    """The pack buffer's frames, queued before the swap and sent after it, against the frames
+    that the plain read takes before the swap: pixel for pixel, in the same order."""
+    for way, extra in (("pack", {}), ("plain", {"ORVANDEL_RECORD_PLAIN_READ": "1"})):
+        (tmp_path / way).mkdir()
+        assert record("--frames", 12, tmp_path / way / "f.png", VIEWER, **extra).returncode == 0
+    for n in range(1, 13):
+        assert rgb(tmp_path / "pack" / f"f-{n:04d}.png") == rgb(tmp_path / "plain" /
+                                                                f"f-{n:04d}.png"), f"frame {n}"
+    assert_viewer_frames([tmp_path / "pack" / f"f-{n:04d}.png" for n in range(1, 13)])
+
+
+@pytest.mark.parametrize("k", [1, 12])
+def test_the_picture_is_exactly_frame_k(tmp_path, k):
+    """The picture, against frame K of a recording of the same drawing: the viewer (every
+    colour of a real frame), and the counting drawing, whose frame K paints K itself."""
+    picture = tmp_path / "picture.png"
+    taken = screenshot("--frame", k, picture, VIEWER)
+    assert taken.returncode == 0, taken.stderr
+    assert record("--frames", k, tmp_path / "frames.png", VIEWER).returncode == 0
+    width, height, pixels = rgb(picture)
+    assert (width, height, pixels) == rgb(tmp_path / f"frames-{k:04d}.png")
+    assert_viewer_frames([tmp_path / f"frames-{n:04d}.png" for n in range(1, k + 1)])
+
+    counted = tmp_path / "counted.png"
+    taken = screenshot("--frame", k, counted, COUNTING)
+    assert taken.returncode == 0, taken.stderr
+    width, height, pixels = rgb(counted)
+    assert (width, height) == (200, 150)
+    assert set(zip(pixels[0::3], pixels[1::3], pixels[2::3])) == {(k, 128, 255)}
 
 
 def close_except_edges(a, b, width, height, tolerance=2):

@@ -261,11 +261,11 @@ describe('the viewer page, dragged with another button', () => {
   });
 });
 
-// A desktop example's window, taken on a private Xvfb as a PNG file.
+// A desktop example's first frame, taken on a private Xvfb as a PNG file.
 function desktopShot(program, name, args = []) {
   const file = path.join(out, `desktop-${name}.png`);
   const run = spawnSync('bash', [path.join(root, 'scripts/screenshot'), file, program, ...args],
-    { encoding: 'utf8', env: { ...process.env, SCREENSHOT_DELAY: '1.5' } });
+    { encoding: 'utf8', env: { ORVANDEL_RECORDER_DIR: path.join(desktop, 'record'), ...process.env } });
   assert.equal(run.status, 0, `desktop screenshot of ${name}: ${run.stderr}`);
   return file;
 }

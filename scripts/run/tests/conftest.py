@@ -1,4 +1,5 @@
 """Puts the package on the path, and gives the tests that need an X server one of their own."""
+import os
 import pathlib
 import shutil
 import subprocess
@@ -29,6 +30,22 @@ needs_x = pytest.mark.needs_x
 def display():
     with PrivateDisplay() as server:
         yield server
+
+
+@pytest.fixture(scope="session")
+def recorder_dir(tmp_path_factory):
+    """A folder with the frame recorder that the pictures preload: $ORVANDEL_RECORDER_DIR's, or
+    built once from the project's record/ for the session."""
+    given = os.environ.get("ORVANDEL_RECORDER_DIR")
+    if given:
+        return pathlib.Path(given)
+    build = tmp_path_factory.mktemp("recorder")
+    subprocess.run(["cmake", "-S", str(SCRIPTS.parent), "-B", str(build), "-DBUILD_TESTING=OFF",
+                    "-DORVANDEL_EXAMPLES=OFF", "-DORVANDEL_RECORDER=ON"], check=True,
+                   stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", str(build), "--target", "frame_capture", "-j", "3"],
+                   check=True, stdout=subprocess.DEVNULL)
+    return build / "record"
 
 
 def write_modules(build: pathlib.Path) -> None:

@@ -23,13 +23,20 @@ def run_entry(*args, cwd=None, **env):
 
 def test_settings_defaults_and_values():
     assert read({}) == Settings()
-    assert (Settings().view_wait, Settings().build_dir, Settings().screenshot_delay) == (
-        20.0, ROOT / "build", 0.8)
-    given = read({"VIEW_WAIT": "2.5", "BUILD_DIR": "elsewhere", "SCREENSHOT_DELAY": "0",
-                  "WEB_BUILD_DIR": "", "DISPLAY": ":3"})
-    assert (given.view_wait, given.build_dir, given.screenshot_delay) == (
-        2.5, Path("elsewhere"), 0.0)
+    assert (Settings().view_wait, Settings().build_dir) == (20.0, ROOT / "build")
+    given = read({"VIEW_WAIT": "2.5", "BUILD_DIR": "elsewhere", "WEB_BUILD_DIR": "",
+                  "DISPLAY": ":3"})
+    assert (given.view_wait, given.build_dir) == (2.5, Path("elsewhere"))
     assert (given.web_build_dir, given.display) == (ROOT / "build-web", ":3")  # empty is unset
+
+
+def test_the_screenshot_delay_is_refused_with_what_replaced_it():
+    with pytest.raises(Failure) as caught:
+        read({"SCREENSHOT_DELAY": "0.8"})
+    assert caught.value.status == 2
+    assert caught.value.message.startswith("SCREENSHOT_DELAY=0.8: the picture is no longer taken "
+                                           "after a wait")
+    assert "--frame K" in caught.value.message and "--window-after" in caught.value.message
 
 
 @pytest.mark.parametrize("variable, value, wanted", [
@@ -39,7 +46,6 @@ def test_settings_defaults_and_values():
     ("VIEW_WAIT", "nan", "above 0"),
     ("VIEW_WAIT", "inf", "above 0"),
     ("SCREENSHOT_WAIT", "1e999", "above 0"),
-    ("SCREENSHOT_DELAY", "-0.5", "0 or more"),
 ])
 def test_a_bad_setting_names_the_variable_and_the_value(variable, value, wanted):
     with pytest.raises(Failure) as caught:
@@ -67,7 +73,8 @@ USAGES = {
     "view": "usage: view [OPTIONS] [DRAWING.cpp [ARGS...]]",
     "record": "usage: record [--frames N] [--fps F] [--force] OUT PROGRAM [ARGS...]",
     "vector": "usage: vector [--frame K] [--force] OUT PROGRAM [ARGS...]",
-    "screenshot": "usage: screenshot OUT.png PROGRAM [ARGS...]",
+    "screenshot": "usage: screenshot [--frame K | --window-after SECONDS] OUT.png PROGRAM "
+                  "[ARGS...]",
     "on-xvfb": "usage: on-xvfb PROGRAM [ARGS...]",
     "install": "usage: install LIST...",
     "apt-sources": "usage: apt-sources OUT_DIR",

@@ -12,14 +12,14 @@ from live_session import MISTAKE_LINE, ROOT, colour_header, pixel, start
 from run.xwindows import window_titled, xwininfo
 from x_client import move_window
 
-SAVED = r"saved its window to (\S+)$"
+SAVED = r"saved its first frame to (\S+)$"
 LAST_GOOD = r"still shows the last good build|window shows the last good build"
 
 
 @pytest.fixture
 def env(tmp_path):
     env = dict(os.environ, BUILD_DIR=os.environ.get("BUILD_DIR") or str(ROOT / "build"),
-               SCREENSHOT=str(tmp_path / "live.png"), SCREENSHOT_DELAY="0.3")
+               SCREENSHOT=str(tmp_path / "live.png"))
     env.pop("DISPLAY", None)
     return env
 
@@ -114,6 +114,64 @@ def test_on_a_display_the_new_build_opens_where_the_window_stands(tmp_path, env,
         assert session.interrupt() == 130
         assert not session.still_running()
         assert window_titled(display.name, "live drawing") is None
+    finally:
+        session.close()
+
+
+def viewable(display, window):
+    return "Map State: IsViewable" in xwininfo(display, "-id", window)
+
+
+def drawing_windows(display):
+    return [line.split()[0] for line in xwininfo(display, "-root", "-tree").splitlines()
+            if '"live drawing"' in line]
+
+
+def wait_second_window(display, first, seconds=150):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        others = [window for window in drawing_windows(display) if window != first]
+        if others:
+            return others[0]
+        time.sleep(0.05)
+    raise AssertionError("no new window of the drawing")
+
+
+@needs_x
+def test_on_a_display_the_old_window_stays_until_the_new_one_drew_its_first_frame(tmp_path, env,
+                                                                                   display):
+    env["DISPLAY"] = display.name
+    session = start(tmp_path, [], env, (1, 0, 0), sized=False)
+    try:
+        first = wait_window(display.name)
+        plain = session.drawing.read_text()
+        # The new build, in green, draws its first frame 3 s after its window opened.
+        slow = plain.replace('#include "colour.h"', '#include "colour.h"\n#include <unistd.h>') \
+            .replace("glClearColor(RED, GREEN, BLUE", "glClearColor(GREEN, RED, BLUE") \
+            .replace("glutSwapBuffers();", "static bool slept = (sleep(3), true);\n"
+                     "    (void)slept;\n    glutSwapBuffers();")
+        session.save(session.drawing, slow)
+        second = wait_second_window(display.name, first)
+        time.sleep(1.5)
+        assert viewable(display.name, first), "the old window went before the new one drew"
+        deadline = time.monotonic() + 20
+        while viewable(display.name, first) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        assert not viewable(display.name, first)
+        assert near(pixel(second, display.name), (0, 255, 0))
+
+        # A new build that crashes before its first frame leaves the window it would replace.
+        crash = plain.replace('#include "colour.h"', '#include "colour.h"\n#include <cstdlib>') \
+            .replace("glutSwapBuffers();", "std::abort();")
+        session.save(session.drawing, crash)
+        said = session.wait_for(LAST_GOOD)
+        assert re.search(r"live_drawing\.cpp ended by signal 6 \(SIGABRT\) before drawing a frame",
+                         said), said
+        assert drawing_windows(display.name) == [second]
+        assert near(pixel(second, display.name), (0, 255, 0))
+
+        assert session.interrupt() == 130
+        assert not session.still_running()
     finally:
         session.close()
 

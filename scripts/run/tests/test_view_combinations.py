@@ -20,6 +20,10 @@ def drawing(tmp_path, monkeypatch):
     (["--sanitize", "--watch", "my.cpp"], {"sanitize": True, "watch": True}),
     (["--sanitize"], {"sanitize": True}),
     (["--memcheck", "my.cpp"], {"memcheck": True}),
+    # --frame picks the picture's frame, watched or not, as it picks a vector frame's.
+    (["--frame", "5", "my.cpp"], {"frame": "5"}),
+    (["--watch", "--frame", "3", "my.cpp"], {"watch": True, "frame": "3"}),
+    (["--sanitize", "--frame", "2"], {"sanitize": True, "frame": "2"}),
 ])
 def test_options_that_go_together(drawing, argv, options):
     assert parse(argv).options == options
@@ -33,6 +37,9 @@ def test_options_that_go_together(drawing, argv, options):
     (["--memcheck", "--sanitize", "my.cpp"], "--memcheck and --sanitize do not go together"),
     (["--memcheck", "--watch"], "--memcheck and --watch do not go together"),
     (["--record", "a.gif", "--memcheck", "my.cpp"], "--record and --memcheck cannot go together"),
+    (["--frame", "2", "--record", "a.gif", "my.cpp"], "--frame and --record do not go together"),
+    (["--web", "--frame", "2", "my.cpp"], "--frame and --web do not go together"),
+    (["--memcheck", "--frame", "2", "my.cpp"], "--frame and --memcheck do not go together"),
     (["--web", "--port", "http", "my.cpp"], "--port http: not a port number"),
     (["--web", "--port", "70000"], "--port 70000: not a port number"),
     (["--web", "--port", "\u00b2"], "--port \u00b2: not a port number"),

@@ -115,24 +115,34 @@ def run_program(*args, **env):
 
 def test_screenshot_of_a_window(tmp_path):
     out = tmp_path / "shot.png"
-    taken = run_program("screenshot", str(out), "xmessage", "-title", "Shot", "a picture",
-                        SCREENSHOT_TITLE="Shot", SCREENSHOT_DELAY="0.2")
+    taken = run_program("screenshot", "--window-after", "0.2", str(out), "xmessage", "-title",
+                        "Shot", "a picture", SCREENSHOT_TITLE="Shot")
     assert taken.returncode == 0, taken.stderr
     assert out.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
 
 
 @pytest.mark.parametrize("command, env, message", [
-    (["true"], {}, "screenshot: true ended with status 0 without opening a window"),
+    (["true"], {}, "screenshot: true ended with status 0 before drawing a frame"),
     (["sleep", "32.5"], {"SCREENSHOT_WAIT": "1", "SCREENSHOT_NAME": "idle.cpp"},
      "screenshot: idle.cpp opened no window within 1 s; stopped it"),
-    (["xmessage", "-timeout", "1", "gone"], {"SCREENSHOT_DELAY": "3"},
+    # A window that is not GL's never swaps a frame.
+    (["xmessage", "-timeout", "30", "no GL"], {"SCREENSHOT_WAIT": "1"},
+     "screenshot: xmessage drew no frame within 1 s; stopped it"),
+    (["--frame", "3", "xmessage", "-timeout", "30", "no GL"], {"SCREENSHOT_WAIT": "1"},
+     "screenshot: xmessage did not draw frame 3 within 1 s (a drawing that draws only when its "
+     "window needs it may stop at its first frame); stopped it"),
+    (["--window-after", "0", "true"], {}, "screenshot: true ended with status 0 without opening a "
+     "window"),
+    (["--window-after", "3", "xmessage", "-timeout", "1", "gone"], {},
      "screenshot: xmessage ended with status 0 before its window was taken"),
     (["no-such-program-orvandel"], {},
      "screenshot: no-such-program-orvandel could not start: No such file or directory"),
 ])
-def test_screenshot_without_a_window_says_so_once(tmp_path, command, env, message):
+def test_screenshot_without_a_window_says_so_once(tmp_path, recorder_dir, command, env, message):
     started = time.monotonic()
-    taken = run_program("screenshot", str(tmp_path / "shot.png"), *command, **env)
+    options = command[:2] if command[0].startswith("--") else []
+    taken = run_program("screenshot", *options, str(tmp_path / "shot.png"), *command[len(options):],
+                        ORVANDEL_RECORDER_DIR=str(recorder_dir), **env)
     assert (taken.returncode, taken.stderr) == (1, message + "\n")
     assert not (tmp_path / "shot.png").exists()
     assert not running("32.5")
@@ -143,7 +153,7 @@ def test_screenshot_usage():
     taken = run_program("screenshot", "only.png")
     assert (taken.returncode, taken.stderr.splitlines()) == (
         2, ["screenshot: the following arguments are required: PROGRAM",
-            "usage: screenshot OUT.png PROGRAM [ARGS...]"])
+            "usage: screenshot [--frame K | --window-after SECONDS] OUT.png PROGRAM [ARGS...]"])
 
 
 def test_on_xvfb_runs_on_a_display_of_its_own_and_gives_the_status():

@@ -40,4 +40,4 @@ endforeach()
 # but what lies beside it (the MinGW runtime is linked in; freeglut's DLL was installed there).
 file(COPY ${prefix}/bin/ DESTINATION ${SCRATCH}/copied)
 run(${CMAKE_COMMAND} -E env "SCREENSHOT_TITLE=Orvandel - Computer Science"
-  bash ${SOURCE}/scripts/screenshot ${SCRATCH}/copied.png ${WINE_RUN} ${SCRATCH}/copied/orvandel.exe)
+  bash ${SOURCE}/scripts/screenshot --window-after 1 ${SCRATCH}/copied.png ${WINE_RUN} ${SCRATCH}/copied/orvandel.exe)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # same_picture.sh OUT_DIR NAME TITLE LINUX_PROGRAM WINDOWS_PROGRAM... -- [ARGS...]
 #
-# Takes the window titled TITLE of the Linux program and of the Windows program (the command
-# before "--", such as a wine launcher and the .exe), each with ARGS, headless as the docs'
-# pictures are taken, and fails unless the two pictures have the same size, show more than a
+# Takes the first frame of the Linux program, headless as the docs' pictures are taken (the
+# recorder that ORVANDEL_RECORDER_DIR names reads it), and the window titled TITLE of the
+# Windows program (the command before "--", such as a wine launcher and the .exe), which the
+# recorder cannot enter, from the X server once it has drawn, each with ARGS; and fails unless the two pictures have the same size, show more than a
 # cleared background and agree pixel for pixel within 8-bit rounding. Both pictures, and on
 # failure a picture of the differences, are left in OUT_DIR as NAME-linux.png, NAME-windows.png
 # and NAME-difference.png.
@@ -21,10 +22,9 @@ done
 [ $# -gt 0 ] && shift
 mkdir -p "$out"
 screenshot=$(dirname "${BASH_SOURCE[0]}")/../../../scripts/screenshot
-# A loaded machine may take a while to draw the first frame; waiting longer only costs time.
-export SCREENSHOT_DELAY=${SCREENSHOT_DELAY:-2}
 bash "$screenshot" "$out/$name-linux.png" "$linux" "$@"
-bash "$screenshot" "$out/$name-windows.png" "${windows[@]}" "$@"
+# A loaded machine may take a while to draw Wine's first frame; waiting longer only costs time.
+bash "$screenshot" --window-after 2 "$out/$name-windows.png" "${windows[@]}" "$@"
 
 read -r linux_size colours < <(identify -format '%wx%h %k\n' "$out/$name-linux.png")
 read -r windows_size _ < <(identify -format '%wx%h %k\n' "$out/$name-windows.png")
