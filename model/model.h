@@ -49,7 +49,7 @@ struct LoadResult {
 };
 
 // What a load does with a model beyond the records' capacity.
-enum class OverCapacity { refuse, simplify };
+enum class OverCapacity : int { refuse, simplify };
 
 // The largest distance, as a share of the model's longest bounding-box side, by which a
 // simplified surface may stray from the original.
