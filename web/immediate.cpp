@@ -54,7 +54,7 @@ void drawBatch()
         glPushMatrix();
         glLoadIdentity();
     }
-    // Window-placed triangles are untextured whatever is bound: bitmap text, as glBitmap is.
+    // Window-placed triangles are drawn untextured whatever is bound (web/immediate.h).
     const bool textured = s.texturing && s.batchKind != WebKind::window;
     const bool untextured = s.texturing && !textured;
     if (untextured) glDisable(GL_TEXTURE_2D);

@@ -19,7 +19,10 @@
 // emulation, which samples the bound texture in its texture environment (GL_MODULATE,
 // GL_REPLACE). Binding a texture, changing or uploading one, and switching GL_TEXTURE_2D draw
 // the run first, as any change of state does, so a run holds one texture. Window-placed
-// triangles are drawn untextured. GL_CLAMP wraps as GL_CLAMP_TO_EDGE. WebGL (1) itself samples
+// triangles (wide lines, large points, bitmap text) are drawn untextured, where the desktop's GL
+// would texture them with their vertices' (or the raster position's) coordinate: a drawing
+// turns texturing off for its text, as it does on the desktop to draw the text in its colour.
+// GL_CLAMP wraps as GL_CLAMP_TO_EDGE. WebGL (1) itself samples
 // a texture whose sides are not powers of two only without mipmaps and with GL_CLAMP_TO_EDGE
 // (or GL_CLAMP).
 //

@@ -280,8 +280,7 @@ TEST_F(Batching, UntexturedAndWindowPlacedRunsHaveNoCoordinates)
     EXPECT_TRUE(recordedArrays()[1].texCoords.empty());
     EXPECT_TRUE(recordedCalls("glTexCoordPointer").empty());
 
-    // Bitmap text with a texture bound is drawn as glBitmap draws it, untextured: texturing is
-    // off for its draw alone.
+    // Bitmap text with texturing on is drawn untextured: texturing is off for its draw alone.
     glEnable(GL_TEXTURE_2D);
     clearRecording();
     glRasterPos2f(0, 0);

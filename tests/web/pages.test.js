@@ -2,7 +2,7 @@
 // examples' pages draw what the desktop draws.
 //
 //   WEB_PAGES      folder of orvandel.html, gallery.html, meshes.html, model_viewer.html,
-//                  first_drawing.html and layering.html (the web build)
+//                  first_drawing.html, layering.html and textures.html (the web build)
 //   WEB_CHECK      the checker, web_view_check, from the desktop build
 //   DESKTOP_BUILD  the desktop build, whose examples the pages are compared with
 //   WEB_OUT        where screenshots are kept (failing checks name theirs)
@@ -320,6 +320,15 @@ describe("a one-file drawing's page", () => {
     await assertPageAsWindow({
       name: 'first_drawing', title: 'my drawing', width: 400, height: 400, wait: 500,
       program: path.join(desktop, 'examples/first_drawing'), args: atTheCorner, check: 'same',
+    });
+  });
+});
+
+describe('the textures page', () => {
+  it('draws textures made in code, tinted, replaced, clamped and blended, and a label, as on the desktop', async () => {
+    await assertPageAsWindow({
+      name: 'textures', title: 'textures', width: 400, height: 400, wait: 500,
+      program: path.join(desktop, 'tests/web/textures'), args: atTheCorner, check: 'same',
     });
   });
 });
