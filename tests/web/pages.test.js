@@ -262,10 +262,11 @@ describe('the viewer page, dragged with another button', () => {
 });
 
 // A desktop example's window, taken on a private Xvfb as a PNG file.
-function desktopShot(program, name, args = []) {
+// cwd: the folder it runs in (the one whose assets/ the page preloads).
+function desktopShot(program, name, args = [], cwd = undefined) {
   const file = path.join(out, `desktop-${name}.png`);
   const run = spawnSync('bash', [path.join(root, 'scripts/screenshot'), file, program, ...args],
-    { encoding: 'utf8', env: { ...process.env, SCREENSHOT_DELAY: '1.5' } });
+    { encoding: 'utf8', cwd, env: { ...process.env, SCREENSHOT_DELAY: '1.5' } });
   assert.equal(run.status, 0, `desktop screenshot of ${name}: ${run.stderr}`);
   return file;
 }
@@ -273,13 +274,13 @@ function desktopShot(program, name, args = []) {
 // A page beside its program's desktop window: the canvas alone at the window's size, the title,
 // no error logged, and the two pictures judged by the checker's `check` (extra: its further
 // arguments).
-async function assertPageAsWindow({ name, title, width, height, program, args = [], wait = 1000, check, extra = [] }) {
+async function assertPageAsWindow({ name, title, width, height, program, args = [], cwd, wait = 1000, check, extra = [] }) {
   const { page, errors } = await openPage(chrome.browser, `${base}/${name}.html`, width, height);
   await sleep(wait);
   if (title) assert.equal(await page.title(), title);
   await assertCanvasAlone(page, width, height);
   const web = await shot(page, width, height, name);
-  assertChecked([check, web, desktopShot(program, name, args), ...extra], name);
+  assertChecked([check, web, desktopShot(program, name, args, cwd), ...extra], name);
   assert.deepEqual(errors, []);
   await page.close();
 }
@@ -325,10 +326,11 @@ describe("a one-file drawing's page", () => {
 });
 
 describe('the textures page', () => {
-  it('draws textures made in code, tinted, replaced, clamped and blended, and a label, as on the desktop', async () => {
+  it('draws textures made in code, tinted, replaced, clamped and blended, one from a preloaded file, and a label, as on the desktop', async () => {
     await assertPageAsWindow({
       name: 'textures', title: 'textures', width: 400, height: 400, wait: 500,
       program: path.join(desktop, 'tests/web/textures'), args: atTheCorner, check: 'same',
+      cwd: path.join(root, 'tests/web/drawings'),
     });
   });
 });

@@ -3,15 +3,21 @@
 // (GL_MODULATE), one texel of it changed after the upload (glTexSubImage2D); a gradient of 5 by
 // 3 texels whose rows are not a multiple of 4 bytes (GL_UNPACK_ALIGNMENT 1), a size that is no
 // power of two, clamped (GL_CLAMP), replacing the colour (GL_REPLACE); a half-transparent
-// texture blended over a bar; and a label in bitmap text. Every texel covers whole pixels
+// texture blended over a bar; a badge read from a file beside the drawing (assets/badge.ppm,
+// preloaded into the page; on the desktop read from the folder the program runs in); and a
+// label in bitmap text. Every texel covers whole pixels
 // (GL_NEAREST), so that the two rasterisers sample alike. The browser tests compare the page with
 // this program's desktop window, pixel by pixel.
 #include "core/glut.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 const int windowSize = 400;
-GLuint checker = 0, gradient = 0, veil = 0;
+const char* const badgePath = "assets/badge.ppm";
+GLuint checker = 0, gradient = 0, veil = 0, badge = 0;
 
 GLuint makeTexture(GLsizei width, GLsizei height, GLenum format, const GLubyte* texels,
                    GLint wrap)
@@ -56,6 +62,26 @@ void makeTextures()
     const GLubyte halves[2 * 2 * 4] = {255, 255, 255, 128, 0, 0, 0, 128,
                                        0, 0, 0, 128, 255, 255, 255, 128};
     veil = makeTexture(2, 2, GL_RGBA, halves, GL_REPEAT);
+
+    // Plain PPM of 4 by 4 texels, its first row the top one.
+    std::FILE* file = std::fopen(badgePath, "r");
+    int width = 0, height = 0, largest = 0;
+    GLubyte texels[4 * 4 * 3];
+    bool read = file != nullptr &&
+                std::fscanf(file, "P3 %d %d %d", &width, &height, &largest) == 3 &&
+                width == 4 && height == 4 && largest == 255;
+    for (int i = 0; read && i < 4 * 4 * 3; ++i) {
+        unsigned value = 0;
+        read = std::fscanf(file, "%u", &value) == 1 && value <= 255;
+        const int row = 3 - i / 12;  // GL's first row is the bottom one
+        texels[row * 12 + i % 12] = static_cast<GLubyte>(value);
+    }
+    if (file != nullptr) std::fclose(file);
+    if (!read) {
+        std::fprintf(stderr, "textures: cannot read %s\n", badgePath);
+        std::exit(1);
+    }
+    badge = makeTexture(4, 4, GL_RGB, texels, GL_REPEAT);
 }
 
 // A quad from (x0, y0) to (x1, y1) with texture coordinates 0 to `repeat`.
@@ -106,6 +132,9 @@ void display()
     glTexCoord2f(0, 1);
     glVertex2f(20, 200);
     glEnd();
+
+    glBindTexture(GL_TEXTURE_2D, badge);
+    texturedQuad(290, 110, 370, 190, 1);  // 20 pixels a texel
 
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_BLEND);
