@@ -134,9 +134,9 @@ double medianFigureLoad(const std::string& path, OverCapacity over)
         const double start = threadSeconds();
         const LoadResult result = loadSmoothMesh(path, *smooth, over);
         seconds.push_back(threadSeconds() - start);
-        require(over == OverCapacity::simplify ? result.ok && result.facesBefore == 70000
-                                               : !result.ok,
-                "the figure's load: " + result.message);
+        require(
+            over == OverCapacity::simplify ? result.ok && result.facesBefore == 70000 : !result.ok,
+            "the figure's load: " + result.message);
     }
     return medianOf(seconds);
 }
@@ -176,7 +176,8 @@ int main(int argc, char** argv)
     std::remove(stlPath.c_str());
 
     const std::string figurePath = base + "_figure.obj";
-    require(writeObj(makeFigure(figureAround, figureAcross), figurePath), "cannot write the figure");
+    require(writeObj(makeFigure(figureAround, figureAcross), figurePath),
+            "cannot write the figure");
     std::printf("simplify70k %.1f\n", medianFigureLoad(figurePath, OverCapacity::simplify) * 1e9);
     std::printf("simplify70k/refused %.1f\n",
                 medianFigureLoad(figurePath, OverCapacity::refuse) * 1e9);

@@ -137,8 +137,8 @@ Problem simplifyInto(const Polygons& model, Record& record, Builder<Record> buil
         }
         return problem;
     }
-    return "it keeps more vertices than a mesh holds even simplified to " +
-           std::to_string(tried) + " triangles";
+    return "it keeps more vertices than a mesh holds even simplified to " + std::to_string(tried) +
+           " triangles";
 }
 
 template <typename Record>

@@ -8,6 +8,7 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -105,15 +106,16 @@ Problem simplifyModel(const Polygons& model, int targetTriangles, Polygons& simp
 
     std::vector<unsigned int> kept(indices.size());
     float error = 0;
-    const std::size_t keptCount = s.simplify(
-        kept.data(), indices.data(), indices.size(), &positions[0].x, positions.size(),
-        sizeof(Point), std::size_t(targetTriangles) * 3, simplifyErrorLimit, 0, &error);
+    const std::size_t keptCount =
+        s.simplify(kept.data(), indices.data(), indices.size(), &positions[0].x, positions.size(),
+                   sizeof(Point), std::size_t(targetTriangles) * 3, simplifyErrorLimit, 0, &error);
     if (keptCount > std::size_t(targetTriangles) * 3)
         return std::to_string(indices.size() / 3) + " triangles keep " +
                std::to_string(keptCount / 3) + " when simplified within " +
-               std::to_string(int(simplifyErrorLimit * 100 + 0.5f)) +
+               std::to_string(std::lround(simplifyErrorLimit * 100)) +
                "% of the model's size, more than a mesh holds (" +
-               std::to_string(meshFaceCapacity) + " faces): reduce the model first in a modelling tool";
+               std::to_string(meshFaceCapacity) +
+               " faces): reduce the model first in a modelling tool";
 
     // The vertices still used, in the order the triangles meet them.
     simplified = Polygons{};

@@ -1,6 +1,6 @@
-// The generator of test and example models: the teapot, a torus, a cube and a bumpy figure as indexed polygon
-// models, written as OBJ, OFF and STL. A host program (make_models) and the model tests use it;
-// it is not installed.
+// The generator of test and example models: the teapot, a torus, a cube and a bumpy figure as
+// indexed polygon models, written as OBJ, OFF and STL. A host program (make_models) and the model
+// tests use it; it is not installed.
 #pragma once
 
 #include <string>

@@ -46,8 +46,8 @@ template <typename Record>
         if (e.second != 1 || back == edges.end() || back->second != 1)
             return ::testing::AssertionFailure()
                    << "edge " << e.first.first << "-" << e.first.second << " is run along "
-                   << e.second << " time(s) and back "
-                   << (back == edges.end() ? 0 : back->second) << " time(s)";
+                   << e.second << " time(s) and back " << (back == edges.end() ? 0 : back->second)
+                   << " time(s)";
     }
     return ::testing::AssertionSuccess();
 }
@@ -248,9 +248,8 @@ TEST(Simplify, RefusesAModelThatDoesNotFitWithinTheError)
     const LoadResult result = loadMesh(path, *mesh, OverCapacity::simplify);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.simplified);
-    EXPECT_EQ(result.message.rfind(path + ": beyond a mesh's capacity, and 20000 triangles keep ",
-                                   0),
-              0u)
+    EXPECT_EQ(
+        result.message.rfind(path + ": beyond a mesh's capacity, and 20000 triangles keep ", 0), 0u)
         << result.message;
     EXPECT_NE(result.message.find("when simplified within 1% of the model's size, more than a "
                                   "mesh holds (16384 faces)"),

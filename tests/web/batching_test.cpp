@@ -260,8 +260,8 @@ TEST_F(Batching, TexturedRunsCarryTheirCoordinatesAndATextureEach)
     EXPECT_EQ(order, (std::vector<std::string>{"glBindTexture", "glDrawRangeElements",
                                                "glBindTexture", "glDrawRangeElements"}));
     EXPECT_EQ(recordedCalls("glTexCoordPointer"),
-              (std::vector<Call>(2, call("glTexCoordPointer",
-                                         {2, GL_FLOAT, double(sizeof(WebVertex))}))));
+              (std::vector<Call>(
+                  2, call("glTexCoordPointer", {2, GL_FLOAT, double(sizeof(WebVertex))}))));
     // Each draw leaves the texture coordinate array off again, as GL's defaults have it.
     EXPECT_EQ(recordedCalls("glDisableClientState").size(), 6u);
     EXPECT_EQ(recordedCalls("glEnableClientState").size(), 6u);
@@ -292,7 +292,8 @@ TEST_F(Batching, UntexturedAndWindowPlacedRunsHaveNoCoordinates)
     const std::vector<Call>& calls = recordedCalls();
     ASSERT_GT(draw, 0);
     bool offBefore = false, onAfter = false;
-    for (int i = 0; i < draw; ++i) offBefore = offBefore || calls[i] == call("glDisable", {GL_TEXTURE_2D});
+    for (int i = 0; i < draw; ++i)
+        offBefore = offBefore || calls[i] == call("glDisable", {GL_TEXTURE_2D});
     for (std::size_t i = std::size_t(draw); i < calls.size(); ++i)
         onAfter = onAfter || calls[i] == call("glEnable", {GL_TEXTURE_2D});
     EXPECT_TRUE(offBefore);

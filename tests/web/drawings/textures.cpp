@@ -19,8 +19,7 @@ const int windowSize = 400;
 const char* const badgePath = "assets/badge.ppm";
 GLuint checker = 0, gradient = 0, veil = 0, badge = 0;
 
-GLuint makeTexture(GLsizei width, GLsizei height, GLenum format, const GLubyte* texels,
-                   GLint wrap)
+GLuint makeTexture(GLsizei width, GLsizei height, GLenum format, const GLubyte* texels, GLint wrap)
 {
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -59,8 +58,8 @@ void makeTextures()
     gradient = makeTexture(5, 3, GL_RGB, ramp, GL_CLAMP);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 
-    const GLubyte halves[2 * 2 * 4] = {255, 255, 255, 128, 0, 0, 0, 128,
-                                       0, 0, 0, 128, 255, 255, 255, 128};
+    const GLubyte halves[2 * 2 * 4] = {255, 255, 255, 128, 0,   0,   0,   128,
+                                       0,   0,   0,   128, 255, 255, 255, 128};
     veil = makeTexture(2, 2, GL_RGBA, halves, GL_REPEAT);
 
     // Plain PPM of 4 by 4 texels, its first row the top one.
@@ -68,8 +67,8 @@ void makeTextures()
     int width = 0, height = 0, largest = 0;
     GLubyte texels[4 * 4 * 3];
     bool read = file != nullptr &&
-                std::fscanf(file, "P3 %d %d %d", &width, &height, &largest) == 3 &&
-                width == 4 && height == 4 && largest == 255;
+                std::fscanf(file, "P3 %d %d %d", &width, &height, &largest) == 3 && width == 4 &&
+                height == 4 && largest == 255;
     for (int i = 0; read && i < 4 * 4 * 3; ++i) {
         unsigned value = 0;
         read = std::fscanf(file, "%u", &value) == 1 && value <= 255;
