@@ -89,5 +89,6 @@ Problem buildSmoothMesh(const Polygons& model, SmoothMesh& mesh, bool& tooLarge)
 
 // The model cut into triangles, its equal positions welded, then simplified to at most
 // targetTriangles within simplifyErrorLimit of its size, into simplified (positions, and
-// triangles without file normals). The problem, or none: no simplifier, or the target missed.
+// triangles without file normals). The problem, or none: no simplifier, or more triangles left
+// than the records hold (the error bound may stop it short of the target).
 Problem simplifyModel(const Polygons& model, int targetTriangles, Polygons& simplified);

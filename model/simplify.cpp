@@ -104,12 +104,13 @@ Problem simplifyModel(const Polygons& model, int targetTriangles, Polygons& simp
         if (remap[p] != ~0u) positions[remap[p]] = model.positions[p];
     for (unsigned int& i : indices) i = remap[i];
 
+    // The error bound may stop it short of the target: what still fits the faces goes on to the
+    // records, whose build says whether the vertices fit too.
     std::vector<unsigned int> kept(indices.size());
-    float error = 0;
     const std::size_t keptCount =
         s.simplify(kept.data(), indices.data(), indices.size(), &positions[0].x, positions.size(),
-                   sizeof(Point), std::size_t(targetTriangles) * 3, simplifyErrorLimit, 0, &error);
-    if (keptCount > std::size_t(targetTriangles) * 3)
+                   sizeof(Point), std::size_t(targetTriangles) * 3, simplifyErrorLimit, 0, nullptr);
+    if (keptCount / 3 > std::size_t(meshFaceCapacity))
         return std::to_string(indices.size() / 3) + " triangles keep " +
                std::to_string(keptCount / 3) + " when simplified within " +
                std::to_string(std::lround(simplifyErrorLimit * 100)) +

@@ -199,6 +199,39 @@ TEST(Simplify, CutsFacesOfMoreCornersFirst)
     expectFitsAndNear(*mesh, loadMesh(path, *mesh, OverCapacity::simplify), 35000);
 }
 
+TEST(Simplify, TakesAnOpenSurfaceLowerUntilItsVerticesFit)
+{
+    // A long rough strip of height field, open all round: its border keeps vertices that a
+    // closed surface of as many faces would not have, so that 16000 triangles leave more
+    // vertices than the records hold, and the next try aims a fifth lower.
+    Model field;
+    const int columns = 2400, rows = 15;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            field.points.push_back({float(c), float(r),
+                                    float(3 * std::sin(c * 0.9) * std::cos(r * 1.3) +
+                                          2 * std::sin(c * 2.3 + r * 0.7))});
+    for (int r = 0; r + 1 < rows; ++r)
+        for (int c = 0; c + 1 < columns; ++c) {
+            const int a = r * columns + c;
+            field.faces.push_back({a, a + 1, a + columns + 1});
+            field.faces.push_back({a, a + columns + 1, a + columns});
+        }
+    const std::string path = folder() + "/field.obj";
+    ASSERT_TRUE(writeObj(field, path));
+    auto mesh = std::make_unique<Mesh>();
+    const LoadResult result = loadMesh(path, *mesh, OverCapacity::simplify);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(result.simplified);
+    EXPECT_EQ(result.facesBefore, 2 * (columns - 1) * (rows - 1));
+    EXPECT_EQ(result.facesAfter, mesh->faceCount);
+    EXPECT_LE(mesh->faceCount, 16000 * 4 / 5);
+    EXPECT_GT(mesh->faceCount, 16000 * 4 / 5 * 4 / 5) << "taken lower than it needed";
+    EXPECT_LE(mesh->vertexCount, meshVertexCapacity);
+    // Its border may fold a few triangles over their neighbours: only a closed model is held to
+    // stay one surface wound one way (above).
+}
+
 TEST(Simplify, WithoutTheOptionRefusesAndNamesIt)
 {
     auto mesh = std::make_unique<Mesh>();
