@@ -4,7 +4,6 @@
 
 Problem simplifyModel(const Polygons& /*model*/, int /*targetTriangles*/, Polygons& /*simplified*/)
 {
-    return "this build of the library does not simplify models: it was built without "
-           "meshoptimizer, which only the Linux build takes (install libmeshoptimizer-dev and "
-           "build it again)";
+    return "this build of the library does not simplify models: the Linux build does, built "
+           "with meshoptimizer (Debian's libmeshoptimizer-dev); the Windows and web builds do not";
 }
