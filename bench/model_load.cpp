@@ -1,11 +1,15 @@
 // Loading models: a full-capacity OBJ (8192 vertices, 16384 triangles) through loadMesh and
 // loadSmoothMesh against tinyobjloader's own parse of the same file (LoadObj, which reads it into
 // its attrib and shapes), and a full-capacity binary STL through loadMesh, alone, for its
-// throughput. Each side reads the file from disk in every call, as a user's load does.
+// throughput. Each side reads the file from disk in every call, as a user's load does. Then the
+// simplifier: a load of the generator's figure (70000 triangles) that simplifies it to fit,
+// beside the same load refused, which reads and counts the model without simplifying it.
 //
 // `bench_model --paired [rounds]` prints the paired.h lines for the table, then
-// "stlBinary/bytes N", the STL file's size; bench_model alone prints the cases once each.
+// "stlBinary/bytes N", the STL file's size, and "simplify70k NS" and "simplify70k/refused NS",
+// medians of 5 loads; bench_model alone prints the cases once each.
 #include "model/model.h"
+#include "model/tools/tools.h"
 #include "paired.h"
 
 #include <tiny_obj_loader.h>
@@ -122,6 +126,21 @@ void loadStl(int calls)
     for (int i = 0; i < calls; ++i) require(loadMesh(stlPath, *mesh).ok, "loadMesh (STL) failed");
 }
 
+// The median seconds of 5 loads of the figure, each checked.
+double medianFigureLoad(const std::string& path, OverCapacity over)
+{
+    std::vector<double> seconds;
+    for (int i = 0; i < 5; ++i) {
+        const double start = threadSeconds();
+        const LoadResult result = loadSmoothMesh(path, *smooth, over);
+        seconds.push_back(threadSeconds() - start);
+        require(
+            over == OverCapacity::simplify ? result.ok && result.facesBefore == 70000 : !result.ok,
+            "the figure's load: " + result.message);
+    }
+    return medianOf(seconds);
+}
+
 long fileSize(const std::string& path)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -155,5 +174,13 @@ int main(int argc, char** argv)
     std::printf("stlBinary/bytes %ld\n", fileSize(stlPath));
     std::remove(objPath.c_str());
     std::remove(stlPath.c_str());
+
+    const std::string figurePath = base + "_figure.obj";
+    require(writeObj(makeFigure(figureAround, figureAcross), figurePath),
+            "cannot write the figure");
+    std::printf("simplify70k %.1f\n", medianFigureLoad(figurePath, OverCapacity::simplify) * 1e9);
+    std::printf("simplify70k/refused %.1f\n",
+                medianFigureLoad(figurePath, OverCapacity::refuse) * 1e9);
+    std::remove(figurePath.c_str());
     return 0;
 }

@@ -140,6 +140,13 @@ def model_rows(directory, rows):
     row(rows, "5 models", "loadMesh, binary STL of 16384 triangles (%d KB), welded" %
         (runs[0]["stlBinary/bytes"] // 1000), fmt_ns(median([r["stlBinary"] for r in runs])),
         "", "%.0f MB/s" % median(rates), "%.0f-%.0f MB/s" % (min(rates), max(rates)), "", "")
+    # The simplifier: the simplifying load beside the same load refused (read, parsed, counted);
+    # the ratio says how much of the load the simplification is.
+    ratios = [r["simplify70k"] / r["simplify70k/refused"] for r in runs]
+    row(rows, "5 models", "loadSmoothMesh simplifying an OBJ of 70000 triangles to 16000",
+        fmt_ns(median([r["simplify70k"] for r in runs])),
+        fmt_ns(median([r["simplify70k/refused"] for r in runs])) + " refused",
+        "%.2f" % median(ratios), "%.2f-%.2f" % (min(ratios), max(ratios)), "", "")
 
 
 def read_equality(path):

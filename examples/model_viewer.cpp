@@ -1,6 +1,6 @@
 // A model from a file, lit, with face normals (left) beside vertex normals (right). A left drag
 // turns it, 0.003 radians a pixel up to 0.45 pi either way as in the viewer; releasing the
-// button keeps the turn.
+// button keeps the turn. A model beyond the mesh records is simplified to fit, and said so.
 //
 //   model_viewer FILE      an .obj, .stl or .off file
 //   model_viewer           examples/models/teapot.obj (built into the web page)
@@ -104,11 +104,15 @@ int main(int argc, char** argv)
     // does not come; on stdout (a web page's log), as it is no error.
     std::printf("model_viewer: loading %s\n", path);
     std::fflush(stdout);
-    const LoadResult loaded = loadSmoothMesh(path, model);
+    const LoadResult loaded = loadSmoothMesh(path, model, OverCapacity::simplify);
     if (!loaded.ok) {
         std::fprintf(stderr, "model_viewer: %s\n", loaded.message.c_str());
         return 1;
     }
+    if (loaded.simplified)
+        std::printf("model_viewer: %s simplified from %d faces to %d to fit a mesh\n", path,
+                    loaded.facesBefore, loaded.facesAfter);
+    std::fflush(stdout);
     // Turned any way, the model stays inside the view of side 2.
     fitMesh(model, 1.5f);
 

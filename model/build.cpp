@@ -52,12 +52,13 @@ std::int64_t cutFaceCount(const Polygons& model, const std::vector<bool>& whole)
     return faces;
 }
 
-Problem tooLarge(std::int64_t vertices, std::int64_t faces)
+Problem beyondCapacity(std::int64_t vertices, std::int64_t faces)
 {
     return std::to_string(vertices) + " vertices and " + std::to_string(faces) +
            " faces, more than a mesh holds (" + std::to_string(meshVertexCapacity) + " vertices, " +
            std::to_string(meshFaceCapacity) +
-           " faces): reduce the model first, as with a decimate step in a modelling tool";
+           " faces): load it with OverCapacity::simplify to simplify it to fit, or reduce it first "
+           "in a modelling tool";
 }
 
 // Each face's unit normal, from its winding, and its Newell vector, whose length (twice the
@@ -170,12 +171,13 @@ struct SplitHash {
 
 }  // namespace
 
-Problem buildMesh(const Polygons& model, Mesh& mesh)
+Problem buildMesh(const Polygons& model, Mesh& mesh, bool& tooLarge)
 {
     const FaceNormals normals = faceNormals(model);
     const std::int64_t faces = cutFaceCount(model, normals.whole);
     const auto vertices = static_cast<std::int64_t>(model.positions.size());
-    if (faces > meshFaceCapacity || vertices > meshVertexCapacity) return tooLarge(vertices, faces);
+    tooLarge = faces > meshFaceCapacity || vertices > meshVertexCapacity;
+    if (tooLarge) return beyondCapacity(vertices, faces);
     mesh.vertexCount = static_cast<std::int32_t>(vertices);
     std::copy(model.positions.begin(), model.positions.end(), mesh.vertices);
     std::vector<int> slots(model.corners.size());
@@ -184,7 +186,7 @@ Problem buildMesh(const Polygons& model, Mesh& mesh)
     return {};
 }
 
-Problem buildSmoothMesh(const Polygons& model, SmoothMesh& mesh)
+Problem buildSmoothMesh(const Polygons& model, SmoothMesh& mesh, bool& tooLarge)
 {
     const FaceNormals normals = faceNormals(model);
     const std::int64_t faces = cutFaceCount(model, normals.whole);
@@ -221,7 +223,8 @@ Problem buildSmoothMesh(const Polygons& model, SmoothMesh& mesh)
     }
 
     const auto vertices = static_cast<std::int64_t>(positions.size());
-    if (faces > meshFaceCapacity || vertices > meshVertexCapacity) return tooLarge(vertices, faces);
+    tooLarge = faces > meshFaceCapacity || vertices > meshVertexCapacity;
+    if (tooLarge) return beyondCapacity(vertices, faces);
     mesh.vertexCount = static_cast<std::int32_t>(vertices);
     std::copy(positions.begin(), positions.end(), mesh.vertices);
     std::copy(vertexNormals.begin(), vertexNormals.end(), mesh.vertexNormals);

@@ -105,8 +105,45 @@ Problem readFile(const std::string& path, std::string& bytes)
 }
 
 template <typename Record>
-Problem loadInto(const std::string& path, Record& record,
-                 Problem (*build)(const Polygons&, Record&))
+using Builder = Problem (*)(const Polygons&, Record&, bool&);
+
+// The first number of triangles aimed at: under the face capacity, and under twice the vertex
+// capacity, as a closed surface of triangles has about half as many vertices as faces.
+constexpr int firstTarget = meshFaceCapacity < 2 * meshVertexCapacity - 384
+                                ? meshFaceCapacity
+                                : 2 * meshVertexCapacity - 384;
+
+// The model simplified into the record; result says from how many faces to how many.
+template <typename Record>
+Problem simplifyInto(const Polygons& model, Record& record, Builder<Record> build,
+                     LoadResult& result)
+{
+    // An open surface keeps more vertices for its faces, along its border: each try that leaves
+    // too many aims lower.
+    int target = firstTarget;
+    int tried = target;
+    for (int attempt = 0; attempt < 8; ++attempt, target = target * 4 / 5) {
+        tried = target;
+        Polygons smaller;
+        Problem problem = simplifyModel(model, target, smaller);
+        if (!problem.empty()) return problem;
+        bool tooLarge = false;
+        problem = build(smaller, record, tooLarge);
+        if (tooLarge) continue;
+        if (problem.empty()) {
+            result.simplified = true;
+            result.facesBefore = static_cast<int>(model.faceStarts.size());
+            result.facesAfter = record.faceCount;
+        }
+        return problem;
+    }
+    return "it keeps more vertices than a mesh holds even simplified to " + std::to_string(tried) +
+           " triangles";
+}
+
+template <typename Record>
+Problem loadInto(const std::string& path, Record& record, Builder<Record> build, OverCapacity over,
+                 LoadResult& result)
 {
     const Reader read = readerFor(path);
     if (read == nullptr) return "not a model file by its name: reads .obj, .stl and .off";
@@ -118,21 +155,27 @@ Problem loadInto(const std::string& path, Record& record,
     problem = read(bytes, model);
     if (!problem.empty()) return problem;
     if (model.faceStarts.empty()) return "no faces";
-    return build(model, record);
+    bool tooLarge = false;
+    problem = build(model, record, tooLarge);
+    if (!tooLarge || over == OverCapacity::refuse) return problem;
+    bytes = std::string();  // the file's text is no longer needed
+    const Problem simplifying = simplifyInto(model, record, build, result);
+    return simplifying.empty() ? simplifying : "beyond a mesh's capacity, and " + simplifying;
 }
 
 template <typename Record>
-LoadResult load(const std::string& path, Record& record, Problem (*build)(const Polygons&, Record&))
+LoadResult load(const std::string& path, Record& record, Builder<Record> build, OverCapacity over)
 {
+    LoadResult result{true, {}};
     Problem problem;
     try {
-        problem = loadInto(path, record, build);
+        problem = loadInto(path, record, build, over, result);
     } catch (const std::bad_alloc&) {
         problem = "out of memory";
     } catch (...) {
         problem = "could not be read";
     }
-    if (problem.empty()) return {true, {}};
+    if (problem.empty()) return result;
     // A failed load leaves nothing to draw.
     record.vertexCount = 0;
     record.faceCount = 0;
@@ -141,9 +184,12 @@ LoadResult load(const std::string& path, Record& record, Problem (*build)(const 
 
 }  // namespace
 
-LoadResult loadMesh(const std::string& path, Mesh& mesh) { return load(path, mesh, buildMesh); }
-
-LoadResult loadSmoothMesh(const std::string& path, SmoothMesh& mesh)
+LoadResult loadMesh(const std::string& path, Mesh& mesh, OverCapacity over)
 {
-    return load(path, mesh, buildSmoothMesh);
+    return load(path, mesh, buildMesh, over);
+}
+
+LoadResult loadSmoothMesh(const std::string& path, SmoothMesh& mesh, OverCapacity over)
+{
+    return load(path, mesh, buildSmoothMesh, over);
 }

@@ -79,5 +79,16 @@ void clipEars(const Point* points, const int* order, int count, Vector normal,
 // Records
 //------------------------------------------------------------------------------
 
-Problem buildMesh(const Polygons& model, Mesh& mesh);
-Problem buildSmoothMesh(const Polygons& model, SmoothMesh& mesh);
+// Each sets tooLarge when the problem is the records' capacity, which simplifying may mend.
+Problem buildMesh(const Polygons& model, Mesh& mesh, bool& tooLarge);
+Problem buildSmoothMesh(const Polygons& model, SmoothMesh& mesh, bool& tooLarge);
+
+//------------------------------------------------------------------------------
+// Simplifying (model/simplify.cpp, or model/no_simplify.cpp in a build without meshoptimizer)
+//------------------------------------------------------------------------------
+
+// The model cut into triangles, its equal positions welded, then simplified to at most
+// targetTriangles within simplifyErrorLimit of its size, into simplified (positions, and
+// triangles without file normals). The problem, or none: no simplifier, or more triangles left
+// than the records hold (the error bound may stop it short of the target).
+Problem simplifyModel(const Polygons& model, int targetTriangles, Polygons& simplified);

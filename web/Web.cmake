@@ -74,6 +74,38 @@ function(add_web_page target)
   target_link_options(${target} PRIVATE --shell-file ${shell} -sMINIFY_HTML=0)
 endfunction()
 
+# A page's files: what a drawing opens by a relative path (images, fonts, models) cannot be
+# fetched from the page's folder by fopen, so it is packed beside the page (target.data) and
+# put in its virtual file system before main runs. The one place that says which:
+#
+#   orvandel_web_data(target SOURCE_DIR)
+#
+# preloads the folder assets/ beside the drawing's source, if there is one, as assets/ (a drawing
+# opens "assets/photo.png", on the desktop from the folder it runs in), and the library's default
+# font, when the text module names one in orvandel_default_font, at its own path, so that it is
+# found without a path as on the desktop. A change of a file in them links the page again.
+function(orvandel_web_preload target from to)
+  # Quoted for a path with spaces; an @ of a path itself is written @@ (Emscripten's rule).
+  string(REPLACE "@" "@@" from "${from}")
+  string(REPLACE "@" "@@" to "${to}")
+  target_link_options(${target} PRIVATE "SHELL:--preload-file \"${from}@${to}\"")
+endfunction()
+
+function(orvandel_web_data target source_dir)
+  set(files "")
+  if(IS_DIRECTORY "${source_dir}/assets")
+    orvandel_web_preload(${target} "${source_dir}/assets" assets)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS "${source_dir}/assets/*")
+  endif()
+  if(orvandel_default_font AND EXISTS "${orvandel_default_font}")
+    orvandel_web_preload(${target} "${orvandel_default_font}" "${orvandel_default_font}")
+    list(APPEND files "${orvandel_default_font}")
+  endif()
+  if(files)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${files})
+  endif()
+endfunction()
+
 # The project's pages: the viewer, the examples, and a one-file drawing (ORVANDEL_DRAWING).
 function(orvandel_web_pages)
   add_web_page(orvandel TITLE "Orvandel - Computer Science")
@@ -100,5 +132,7 @@ function(orvandel_web_pages)
     set_target_properties(drawing_page PROPERTIES OUTPUT_NAME "${drawing_name}")
     target_link_libraries(drawing_page PRIVATE orvandel::orvandel)
     add_web_page(drawing_page TITLE "${drawing_name}")
+    get_filename_component(drawing_dir "${drawing_path}" DIRECTORY)
+    orvandel_web_data(drawing_page "${drawing_dir}")
   endif()
 endfunction()

@@ -54,15 +54,25 @@ void drawBatch()
         glPushMatrix();
         glLoadIdentity();
     }
+    // Window-placed triangles are drawn untextured whatever is bound (web/immediate.h).
+    const bool textured = s.texturing && s.batchKind != WebKind::window;
+    const bool untextured = s.texturing && !textured;
+    if (untextured) glDisable(GL_TEXTURE_2D);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(4, GL_FLOAT, sizeof(WebVertex), s.batch.data()->position);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(WebVertex), s.batch.data()->colour);
+    if (textured) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(WebVertex), s.batch.data()->texCoord);
+    }
     glDrawRangeElements(drawMode(s.batchKind), 0, static_cast<GLuint>(s.batch.size() - 1),
                         static_cast<GLsizei>(s.batchIndices.size()), GL_UNSIGNED_SHORT,
                         s.batchIndices.data());
+    if (textured) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+    if (untextured) glEnable(GL_TEXTURE_2D);
     if (s.batchKind == WebKind::window) {
         glPopMatrix();
         glMatrixMode(GL_PROJECTION);
@@ -134,7 +144,8 @@ WebVertex windowVertex(GLfloat x, GLfloat y, GLfloat ndcZ, const GLubyte colour[
     const GLfloat* viewport = webView().viewport;
     WebVertex v{
         {(x - viewport[0]) * 2 / viewport[2] - 1, (y - viewport[1]) * 2 / viewport[3] - 1, ndcZ, 1},
-        {colour[0], colour[1], colour[2], colour[3]}};
+        {colour[0], colour[1], colour[2], colour[3]},
+        {0, 0}};
     return v;
 }
 
@@ -324,7 +335,8 @@ void webVertex4f(GLfloat x, GLfloat y, GLfloat z, GLfloat w)
     WebImmediate& s = state();
     if (!s.collecting) return;
     WebVertex v{{x, y, z, w},
-                {s.colourBytes[0], s.colourBytes[1], s.colourBytes[2], s.colourBytes[3]}};
+                {s.colourBytes[0], s.colourBytes[1], s.colourBytes[2], s.colourBytes[3]},
+                {s.texCoord[0], s.texCoord[1]}};
     if (webState.lighting.lighting) {
         const WebView& seen = webView();
         GLfloat lit[4];
@@ -343,6 +355,22 @@ void webColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a)
     s.colour[3] = a;
     webColourBytes(s.colour, s.colourBytes);
     s.colourSent = false;
+}
+
+void webTexCoord2f(GLfloat s, GLfloat t)
+{
+    GLfloat* texCoord = state().texCoord;
+    texCoord[0] = s;
+    texCoord[1] = t;
+}
+
+void webTexParameteri(GLenum target, GLenum pname, GLint param)
+{
+    webFlush();
+    // GL 1.1's GL_CLAMP is no WebGL wrap mode, whose refusal would leave the texture repeating
+    // (and one of a size not a power of two unusable): the nearest there is, the edge's texels.
+    const bool wrap = pname == GL_TEXTURE_WRAP_S || pname == GL_TEXTURE_WRAP_T;
+    glTexParameteri(target, pname, wrap && param == GL_CLAMP ? GL_CLAMP_TO_EDGE : param);
 }
 
 void webNormal3f(GLfloat x, GLfloat y, GLfloat z)

@@ -14,8 +14,21 @@
 // swap, through webFlush first. A run left at the end of a browser task is flushed then, so
 // nothing stays undrawn while the page is shown.
 //
-// Not emulated: texture coordinates, edge flags, flat shading and smoothed lines and points;
-// the layer's draws leave the client-side vertex and colour arrays disabled.
+// Textures (GL 1.1's, one unit): a vertex keeps the texture coordinate given last (glTexCoord2f
+// and its 2fv, 2i and 2d forms), and a run drawn with GL_TEXTURE_2D on hands them to the
+// emulation, which samples the bound texture in its texture environment (GL_MODULATE,
+// GL_REPLACE). Binding a texture, changing or uploading one, and switching GL_TEXTURE_2D draw
+// the run first, as any change of state does, so a run holds one texture. Window-placed
+// triangles (wide lines, large points, bitmap text) are drawn untextured, where the desktop's GL
+// would texture them with their vertices' (or the raster position's) coordinate: a drawing
+// turns texturing off for its text, as it does on the desktop to draw the text in its colour.
+// GL_CLAMP wraps as GL_CLAMP_TO_EDGE. WebGL (1) itself samples
+// a texture whose sides are not powers of two only without mipmaps and with GL_CLAMP_TO_EDGE
+// (or GL_CLAMP).
+//
+// Not emulated: texture coordinates of 3 or 4 components and those given between a block's
+// vertices past the layer, edge flags, flat shading and smoothed lines and points; the layer's
+// draws leave the client-side vertex, colour and texture coordinate arrays disabled.
 #pragma once
 
 #include <GL/gl.h>
@@ -28,6 +41,9 @@ void webEnd();
 void webVertex4f(GLfloat x, GLfloat y, GLfloat z, GLfloat w);
 void webColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
 void webNormal3f(GLfloat x, GLfloat y, GLfloat z);
+void webTexCoord2f(GLfloat s, GLfloat t);
+// glTexParameteri, the run drawn first, with GL_CLAMP as GL_CLAMP_TO_EDGE.
+void webTexParameteri(GLenum target, GLenum pname, GLint param);
 void webLineWidth(GLfloat width);
 void webPointSize(GLfloat size);
 // Adds a rectangle of window pixels, x0 to x1 and y0 to y1 (y up), at the depth of ndcZ, in one
@@ -90,3 +106,12 @@ inline void webColor4ui(GLuint r, GLuint g, GLuint b, GLuint a)
 inline void webColor3ui(GLuint r, GLuint g, GLuint b) { webColor4ui(r, g, b, 4294967295u); }
 inline void webColor3uiv(const GLuint* c) { webColor3ui(c[0], c[1], c[2]); }
 inline void webNormal3fv(const GLfloat* n) { webNormal3f(n[0], n[1], n[2]); }
+inline void webTexCoord2fv(const GLfloat* t) { webTexCoord2f(t[0], t[1]); }
+inline void webTexCoord2i(GLint s, GLint t)
+{
+    webTexCoord2f(static_cast<GLfloat>(s), static_cast<GLfloat>(t));
+}
+inline void webTexCoord2d(GLdouble s, GLdouble t)
+{
+    webTexCoord2f(static_cast<GLfloat>(s), static_cast<GLfloat>(t));
+}

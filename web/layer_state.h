@@ -11,10 +11,12 @@
 #include <vector>
 
 // What the emulation is handed: a position (w 1 but for window-placed vertices and a drawing's
-// own glVertex4f) and a colour in bytes, interleaved, which it uploads in one piece.
+// own glVertex4f), a colour in bytes and a texture coordinate, interleaved, which it uploads in
+// one piece.
 struct WebVertex {
     GLfloat position[4];
     GLubyte colour[4];
+    GLfloat texCoord[2];
 };
 
 // The kind of primitive a run holds (web/immediate.h).
@@ -44,11 +46,15 @@ struct WebImmediate {
     // The block's primitives as indices into it, kept between blocks for its room alone.
     std::vector<std::size_t> blockIndices;
 
-    // White, normal +z, lines and points a pixel wide.
+    // White, normal +z, texture coordinate (0, 0), lines and points a pixel wide.
     GLfloat colour[4] = {1, 1, 1, 1};
     GLubyte colourBytes[4] = {255, 255, 255, 255};
     bool colourSent = true;  // whether the emulation's current colour is the layer's
     GLfloat normal[3] = {0, 0, 1};
+    GLfloat texCoord[2] = {0, 0};
+    // GL_TEXTURE_2D, kept here as well as in the emulation: a run drawn with it on carries its
+    // texture coordinates (every change of it, or of a texture, draws the run first).
+    bool texturing = false;
     GLfloat lineWidth = 1;
     GLfloat pointSize = 1;
 };

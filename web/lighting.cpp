@@ -34,12 +34,15 @@ bool* ownCapability(GLenum cap)
 
 void webEnable(GLenum cap)
 {
+    // Texturing is the emulation's, and the batches' to know (web/immediate.h).
+    if (cap == GL_TEXTURE_2D) webState.immediate.texturing = true;
     if (bool* own = ownCapability(cap)) *own = true;
     else glEnable(cap);
 }
 
 void webDisable(GLenum cap)
 {
+    if (cap == GL_TEXTURE_2D) webState.immediate.texturing = false;
     if (bool* own = ownCapability(cap)) *own = false;
     else glDisable(cap);
 }

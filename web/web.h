@@ -5,7 +5,8 @@
 //
 // The emulation draws everything; the layer takes the calls it gets wrong or draws slowly and
 // hands it what it does well:
-//   immediate.h    glBegin/glEnd, collected and drawn in batches; wide lines and large points
+//   immediate.h    glBegin/glEnd, collected and drawn in batches, textured or not; wide lines
+//                  and large points
 //   lighting.h     fixed-function lighting on the CPU
 //   glu_matrices.h gluPerspective and gluLookAt in double
 //   glut_text.h    bitmap text and the raster position
@@ -56,6 +57,11 @@
 #define glColor4us webColor4us
 #define glNormal3f webNormal3f
 #define glNormal3fv webNormal3fv
+#define glTexCoord2f webTexCoord2f
+#define glTexCoord2fv webTexCoord2fv
+#define glTexCoord2i webTexCoord2i
+#define glTexCoord2d webTexCoord2d
+#define glTexParameteri webTexParameteri
 #define glLineWidth webLineWidth
 #define glPointSize webPointSize
 

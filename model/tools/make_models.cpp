@@ -1,5 +1,5 @@
-// make_models DIR: writes the models the tests and examples use into DIR: teapot, torus and cube,
-// each as .obj, .off and .stl (binary, the cube's ASCII).
+// make_models DIR: writes the models the tests and examples use into DIR: teapot, torus, cube and
+// figure, each as .obj, .off and .stl (binary, the cube's ASCII).
 #include "model/tools/tools.h"
 
 #include <cstdio>
@@ -19,7 +19,8 @@ int main(int argc, char** argv)
     };
     const Named models[] = {{"teapot", makeTeapot(teapotSteps), true},
                             {"torus", makeTorus(1.0f, 0.4f, 48, 24), true},
-                            {"cube", makeCube(), false}};
+                            {"cube", makeCube(), false},
+                            {"figure", makeFigure(figureAround, figureAcross), true}};
     for (const Named& m : models) {
         const std::string base = dir + m.name;
         if (!writeObj(m.model, base + ".obj") || !writeOff(m.model, base + ".off") ||

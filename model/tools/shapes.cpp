@@ -96,6 +96,30 @@ Model makeTorus(float ring, float tube, int around, int across)
     return model;
 }
 
+Model makeFigure(int around, int across)
+{
+    Model model;
+    for (int i = 0; i < around; ++i) {
+        const double a = 2 * pi * i / around;
+        for (int j = 0; j < across; ++j) {
+            const double b = 2 * pi * j / across;
+            // Large bumps and a finer ripple, as the detail of a scan is.
+            const double tube = 0.4 * (1 + 0.18 * std::sin(7 * a) * std::sin(3 * b) +
+                                       0.04 * std::sin(31 * a + 5 * b));
+            const double r = 1 + tube * std::cos(b);
+            model.points.push_back(
+                {float(r * std::cos(a)), float(tube * std::sin(b)), float(-r * std::sin(a))});
+        }
+    }
+    auto at = [&](int i, int j) { return (i % around) * across + j % across; };
+    for (int i = 0; i < around; ++i)
+        for (int j = 0; j < across; ++j) {
+            model.faces.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            model.faces.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    return model;
+}
+
 Model makeCube()
 {
     Model model;

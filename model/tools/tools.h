@@ -1,6 +1,6 @@
-// The generator of test and example models: the teapot, a torus and a cube as indexed polygon
-// models, written as OBJ, OFF and STL. A host program (make_models) and the model tests use it;
-// it is not installed.
+// The generator of test and example models: the teapot, a torus, a cube and a bumpy figure as
+// indexed polygon models, written as OBJ, OFF and STL. A host program (make_models) and the model
+// tests use it; it is not installed.
 #pragma once
 
 #include <string>
@@ -44,6 +44,12 @@ Model makeTeapot(int steps);
 Model makeTorus(float ring, float tube, int around, int across);
 // A cube of side 2 round the origin, with six quad faces.
 Model makeCube();
+// A scanned figure's size in a closed surface: a torus round the y axis (ring 1, tube 0.4) whose
+// tube swells in bumps and ripples, in two triangles a cell; around by across vertices and
+// twice as many triangles (figureAround, figureAcross: 35000 and 70000).
+Model makeFigure(int around, int across);
+constexpr int figureAround = 250;
+constexpr int figureAcross = 140;
 
 //------------------------------------------------------------------------------
 // Files: true when written

@@ -27,8 +27,8 @@ std::string gridObj(int columns, int rows, const char* normals = "")
 std::string refusal(const std::string& path, int vertices, int faces)
 {
     return path + ": " + std::to_string(vertices) + " vertices and " + std::to_string(faces) +
-           " faces, more than a mesh holds (8192 vertices, 16384 faces): reduce the model "
-           "first, as with a decimate step in a modelling tool";
+           " faces, more than a mesh holds (8192 vertices, 16384 faces): load it with "
+           "OverCapacity::simplify to simplify it to fit, or reduce it first in a modelling tool";
 }
 
 TEST(Capacity, LoadsAModelOfEveryVertexSlot)

@@ -63,11 +63,13 @@ struct ClientArray {
 };
 ClientArray vertexArray;
 ClientArray colourArray;
+ClientArray texCoordArray;
 
 ClientArray* clientArray(GLenum array)
 {
     if (array == GL_VERTEX_ARRAY) return &vertexArray;
     if (array == GL_COLOR_ARRAY) return &colourArray;
+    if (array == GL_TEXTURE_COORD_ARRAY) return &texCoordArray;
     return nullptr;
 }
 
@@ -88,6 +90,8 @@ void keepDrawn(GLenum mode, const std::vector<int>& order)
         vertexArray.enabled && vertexArray.size == 4 && vertexArray.type == GL_FLOAT;
     const bool colours =
         colourArray.enabled && colourArray.size == 4 && colourArray.type == GL_UNSIGNED_BYTE;
+    const bool texCoords =
+        texCoordArray.enabled && texCoordArray.size == 2 && texCoordArray.type == GL_FLOAT;
     for (int i : order) {
         if (positions) {
             float p[4];
@@ -97,6 +101,11 @@ void keepDrawn(GLenum mode, const std::vector<int>& order)
         if (colours) {
             const unsigned char* c = element(colourArray, i, 4);
             drawn.colours.insert(drawn.colours.end(), c, c + 4);
+        }
+        if (texCoords) {
+            float t[2];
+            std::memcpy(t, element(texCoordArray, i, 2 * sizeof(float)), sizeof t);
+            drawn.texCoords.insert(drawn.texCoords.end(), t, t + 2);
         }
     }
     drawnArrays().push_back(std::move(drawn));
@@ -267,6 +276,19 @@ void glColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer
 {
     record("glColorPointer", {double(size), double(type), double(stride)});
     colourArray = {colourArray.enabled, size, type, stride, pointer};
+}
+void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer)
+{
+    record("glTexCoordPointer", {double(size), double(type), double(stride)});
+    texCoordArray = {texCoordArray.enabled, size, type, stride, pointer};
+}
+void glBindTexture(GLenum target, GLuint texture)
+{
+    record("glBindTexture", {double(target), double(texture)});
+}
+void glTexParameteri(GLenum target, GLenum pname, GLint param)
+{
+    record("glTexParameteri", {double(target), double(pname), double(param)});
 }
 // 16-bit indices only.
 void glDrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type,

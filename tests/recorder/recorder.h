@@ -62,12 +62,13 @@ void setQueriedValues(unsigned name, std::vector<double> values);
 
 // The vertices a glDrawRangeElements drew from the enabled client-side arrays,
 // in the order drawn (an index's vertex each time it is named), read through the pointers given:
-// positions of 4 floats and colours of 4 bytes a vertex (the layouts the recorder reads), empty
-// for an array not enabled.
+// positions of 4 floats, colours of 4 bytes and texture coordinates of 2 floats a vertex (the
+// layouts the recorder reads), empty for an array not enabled.
 struct DrawnArrays {
     unsigned mode = 0;
     std::vector<float> positions;
     std::vector<unsigned char> colours;
+    std::vector<float> texCoords;
 };
 // Every draw since the last clearRecording, in order.
 const std::vector<DrawnArrays>& recordedArrays();

@@ -187,6 +187,10 @@ TEST_F(Batching, StateChangesAndReadsDrawTheRunFirst)
         {"glDisable", "glDisable", [] { glDisable(GL_DEPTH_TEST); }},
         {"glEnable(GL_LIGHTING)", nullptr, [] { glEnable(GL_LIGHTING); }},
         {"glDisable(GL_LIGHTING)", nullptr, [] { glDisable(GL_LIGHTING); }},
+        {"glEnable(GL_TEXTURE_2D)", "glEnable", [] { glEnable(GL_TEXTURE_2D); }},
+        {"glBindTexture", "glBindTexture", [] { glBindTexture(GL_TEXTURE_2D, 3); }},
+        {"glTexParameteri", "glTexParameteri",
+         [] { glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST); }},
         {"glLineWidth", "glLineWidth", [] { glLineWidth(1); }},
         {"glPointSize", "glPointSize", [] { glPointSize(1); }},
         {"glRasterPos2f", "glGetFloatv", [] { glRasterPos2f(0, 0); }},
@@ -210,6 +214,103 @@ TEST_F(Batching, StateChangesAndReadsDrawTheRunFirst)
         ASSERT_EQ(recordedArrays().size(), 2u);
         EXPECT_EQ(xs(recordedArrays()[1])[0], 1);
     }
+}
+
+// A unit square at x, its corners given texture coordinates (s0, 0) to (s0 + 1, 1).
+void texturedQuad(float x, float s0)
+{
+    glBegin(GL_QUADS);
+    glTexCoord2f(s0, 0);
+    glVertex2f(x, 0);
+    glTexCoord2f(s0 + 1, 0);
+    glVertex2f(x + 1, 0);
+    glTexCoord2fv(std::vector<float>{s0 + 1, 1}.data());
+    glVertex2f(x + 1, 1);
+    glTexCoord2d(s0, 1);
+    glVertex2f(x, 1);
+    glEnd();
+}
+
+// With GL_TEXTURE_2D on, a run hands each vertex's texture coordinate to the emulation; a run
+// holds one texture, as binding another draws it first.
+TEST_F(Batching, TexturedRunsCarryTheirCoordinatesAndATextureEach)
+{
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 1);
+    texturedQuad(0, 0);
+    texturedQuad(2, 5);
+    glBindTexture(GL_TEXTURE_2D, 2);
+    // The coordinate given last holds for the vertices after it, block after block.
+    glBegin(GL_TRIANGLES);
+    glVertex2f(4, 0);
+    glVertex2f(5, 0);
+    glVertex2f(4, 1);
+    glEnd();
+    webFlush();
+
+    ASSERT_EQ(recordedArrays().size(), 2u);
+    EXPECT_EQ(recordedArrays()[0].texCoords,
+              (std::vector<float>{0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1,  // the first quad
+                                  5, 0, 6, 0, 6, 1, 5, 0, 6, 1, 5, 1}));
+    EXPECT_EQ(recordedArrays()[1].texCoords, (std::vector<float>{5, 1, 5, 1, 5, 1}));
+    // Draw, bind, draw: the second texture is bound between the runs.
+    std::vector<std::string> order;
+    for (const Call& c : recordedCalls())
+        if (c.name == "glDrawRangeElements" || c.name == "glBindTexture") order.push_back(c.name);
+    EXPECT_EQ(order, (std::vector<std::string>{"glBindTexture", "glDrawRangeElements",
+                                               "glBindTexture", "glDrawRangeElements"}));
+    EXPECT_EQ(recordedCalls("glTexCoordPointer"),
+              (std::vector<Call>(
+                  2, call("glTexCoordPointer", {2, GL_FLOAT, double(sizeof(WebVertex))}))));
+    // Each draw leaves the texture coordinate array off again, as GL's defaults have it.
+    EXPECT_EQ(recordedCalls("glDisableClientState").size(), 6u);
+    EXPECT_EQ(recordedCalls("glEnableClientState").size(), 6u);
+}
+
+TEST_F(Batching, UntexturedAndWindowPlacedRunsHaveNoCoordinates)
+{
+    // Texturing off, as GL starts and after it was on.
+    texturedQuad(0, 0);
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_2D);
+    texturedQuad(2, 0);
+    webFlush();
+    ASSERT_EQ(recordedArrays().size(), 2u);
+    EXPECT_TRUE(recordedArrays()[0].texCoords.empty());
+    EXPECT_TRUE(recordedArrays()[1].texCoords.empty());
+    EXPECT_TRUE(recordedCalls("glTexCoordPointer").empty());
+
+    // Bitmap text with texturing on is drawn untextured: texturing is off for its draw alone.
+    glEnable(GL_TEXTURE_2D);
+    clearRecording();
+    glRasterPos2f(0, 0);
+    glutBitmapCharacter(GLUT_BITMAP_HELVETICA_10, 'I');
+    webFlush();
+    ASSERT_EQ(recordedArrays().size(), 1u);
+    EXPECT_TRUE(recordedArrays()[0].texCoords.empty());
+    const int draw = indexOf("glDrawRangeElements");
+    const std::vector<Call>& calls = recordedCalls();
+    ASSERT_GT(draw, 0);
+    bool offBefore = false, onAfter = false;
+    for (int i = 0; i < draw; ++i)
+        offBefore = offBefore || calls[i] == call("glDisable", {GL_TEXTURE_2D});
+    for (std::size_t i = std::size_t(draw); i < calls.size(); ++i)
+        onAfter = onAfter || calls[i] == call("glEnable", {GL_TEXTURE_2D});
+    EXPECT_TRUE(offBefore);
+    EXPECT_TRUE(onAfter);
+}
+
+// GL 1.1's GL_CLAMP, which WebGL refuses, wraps as GL_CLAMP_TO_EDGE; the rest goes as given.
+TEST_F(Batching, ClampWrapsAsClampToEdge)
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    EXPECT_EQ(recordedCalls("glTexParameteri"),
+              (std::vector<Call>{
+                  call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE}),
+                  call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT}),
+                  call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST})}));
 }
 
 TEST_F(Batching, AFullRunIsDrawnAndTheNextStarts)
@@ -299,7 +400,7 @@ void expectDrawnInWindowPixels()
         std::find(calls.begin(), calls.end(), call("glGetIntegerv", {GL_MATRIX_MODE}));
     ASSERT_GE(calls.end() - from, 18);
     const std::vector<Call> drawn(from + 1, from + 18);
-    const double stride = 20;
+    const double stride = sizeof(WebVertex);
     EXPECT_EQ(drawn, (std::vector<Call>{
                          call("glMatrixMode", {GL_PROJECTION}),
                          call("glPushMatrix"),
@@ -402,6 +503,8 @@ TEST_F(Batching, TheResetPutsBackWhatADrawingChanged)
     // a block open.
     glColor3f(1, 0, 0);
     glNormal3f(0, 0, -1);
+    glTexCoord2f(0.5f, 0.25f);
+    glEnable(GL_TEXTURE_2D);
     glLineWidth(3);
     glPointSize(4);
     for (GLenum cap : {GL_LIGHTING, GL_COLOR_MATERIAL, GL_NORMALIZE, GL_LIGHT0, GL_LIGHT5})
@@ -431,6 +534,7 @@ TEST_F(Batching, TheResetPutsBackWhatADrawingChanged)
         EXPECT_EQ(reset.arrays[i].mode, fresh.arrays[i].mode);
         EXPECT_EQ(reset.arrays[i].positions, fresh.arrays[i].positions);
         EXPECT_EQ(reset.arrays[i].colours, fresh.arrays[i].colours);
+        EXPECT_EQ(reset.arrays[i].texCoords, fresh.arrays[i].texCoords);
     }
 }
 

@@ -2,7 +2,7 @@
 // examples' pages draw what the desktop draws.
 //
 //   WEB_PAGES      folder of orvandel.html, gallery.html, meshes.html, model_viewer.html,
-//                  first_drawing.html and layering.html (the web build)
+//                  first_drawing.html, layering.html and textures.html (the web build)
 //   WEB_CHECK      the checker, web_view_check, from the desktop build
 //   DESKTOP_BUILD  the desktop build, whose examples the pages are compared with
 //   WEB_OUT        where screenshots are kept (failing checks name theirs)
@@ -262,10 +262,11 @@ describe('the viewer page, dragged with another button', () => {
 });
 
 // A desktop example's first frame, taken on a private Xvfb as a PNG file.
-function desktopShot(program, name, args = []) {
+// cwd: the folder it runs in (the one whose assets/ the page preloads).
+function desktopShot(program, name, args = [], cwd = undefined) {
   const file = path.join(out, `desktop-${name}.png`);
   const run = spawnSync('bash', [path.join(root, 'scripts/screenshot'), file, program, ...args],
-    { encoding: 'utf8', env: { ORVANDEL_RECORDER_DIR: path.join(desktop, 'record'), ...process.env } });
+    { encoding: 'utf8', cwd, env: { ORVANDEL_RECORDER_DIR: path.join(desktop, 'record'), ...process.env } });
   assert.equal(run.status, 0, `desktop screenshot of ${name}: ${run.stderr}`);
   return file;
 }
@@ -273,13 +274,13 @@ function desktopShot(program, name, args = []) {
 // A page beside its program's desktop window: the canvas alone at the window's size, the title,
 // no error logged, and the two pictures judged by the checker's `check` (extra: its further
 // arguments).
-async function assertPageAsWindow({ name, title, width, height, program, args = [], wait = 1000, check, extra = [] }) {
+async function assertPageAsWindow({ name, title, width, height, program, args = [], cwd, wait = 1000, check, extra = [] }) {
   const { page, errors } = await openPage(chrome.browser, `${base}/${name}.html`, width, height);
   await sleep(wait);
   if (title) assert.equal(await page.title(), title);
   await assertCanvasAlone(page, width, height);
   const web = await shot(page, width, height, name);
-  assertChecked([check, web, desktopShot(program, name, args), ...extra], name);
+  assertChecked([check, web, desktopShot(program, name, args, cwd), ...extra], name);
   assert.deepEqual(errors, []);
   await page.close();
 }
@@ -320,6 +321,16 @@ describe("a one-file drawing's page", () => {
     await assertPageAsWindow({
       name: 'first_drawing', title: 'my drawing', width: 400, height: 400, wait: 500,
       program: path.join(desktop, 'examples/first_drawing'), args: atTheCorner, check: 'same',
+    });
+  });
+});
+
+describe('the textures page', () => {
+  it('draws textures made in code, tinted, replaced, clamped and blended, one from a preloaded file, and a label, as on the desktop', async () => {
+    await assertPageAsWindow({
+      name: 'textures', title: 'textures', width: 400, height: 400, wait: 500,
+      program: path.join(desktop, 'tests/web/textures'), args: atTheCorner, check: 'same',
+      cwd: path.join(root, 'tests/web/drawings'),
     });
   });
 });
