@@ -206,11 +206,13 @@ class DrawingPage:
         self.recipe = recipe
         return recipe
 
-    def command(self, recipe: Recipe, made: Path) -> list[str]:
-        """The recipe's compile and link as one command on the drawing, into the folder made."""
+    def command(self, recipe: Recipe, made: Path, depfile: Path | None = None) -> list[str]:
+        """The recipe's compile and link as one command on the drawing, into the folder made,
+        the headers it read listed in depfile (the page's own by default)."""
         link = recipe.link
         compiler = link.index(recipe.compile[0])
-        return [*link[:compiler + 1], *recipe.compile[1:], "-MD", "-MF", str(self.depfile()),
+        depfile = depfile or self.depfile()
+        return [*link[:compiler + 1], *recipe.compile[1:], "-MD", "-MF", str(depfile),
                 str(self.source), *link[compiler + 1:], "--shell-file", str(self.shell(recipe)),
                 "-o", str(made / self.page), *LIVE_FLAGS]
 

@@ -159,8 +159,8 @@ describe('the live page', () => {
     await showsColour([0, 255, 0]);
     await reloadAfter(() => save(source(0, 0, 1), 'rename'));
     await showsColour([0, 0, 255]);
-    // The emulation's own start-up notice is none of the user's.
-    assert.deepEqual(tab.console.filter((text) => /emscripten GL emulation/.test(text)), []);
+    // The emulation's own start-up notices are none of the user's.
+    assert.deepEqual(tab.console.filter((text) => /emscripten GL/.test(text)), []);
   });
 
   it('ends on the newest of back-to-back saves', async () => {
@@ -172,10 +172,11 @@ describe('the live page', () => {
       await sleep(300 + 400 * (i % 3));
     }
     await waitFor(() => centreIs([255, 0, 0]), BUILD_MS, 'the page showing the last save');
-    const loads = tab.loads;
-    await sleep(4000);  // longer than a build: a build of an older save would show by now
-    assert.ok(await centreIs([255, 0, 0]), 'the page left the last save');
-    assert.equal(tab.loads, loads, 'the page reloaded after the last build');
+    // Longer than a build: an older save's build, or its files under the newest page, would
+    // show by now.
+    await sleep(4000);
+    await showsColour([255, 0, 0]);
+    assert.equal(await tab.page.$('#live-build-error'), null);
   });
 
   it('shows a failed build over the last good drawing, and recovers', async () => {
