@@ -14,7 +14,7 @@ const { spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { launch, screenshot, check, sleep } = require('../tests/web/harness');
+const { launch, captureLive, check, sleep } = require('../tests/web/harness');
 
 const root = path.resolve(__dirname, '..');
 const pages = path.resolve(process.env.WEB_BUILD_DIR);
@@ -91,8 +91,7 @@ async function main() {
     await page.goto(address, { waitUntil: 'load' });
     // The pixel at (30, 22) within 2 codes of the colour a channel.
     const shows = async (rgb) => {
-      const file = await screenshot(page, { x: 30, y: 22, width: 4, height: 4 }, path.join(shots, 'centre.png'))
-        .catch(() => null);
+      const file = await captureLive(page, { x: 30, y: 22, width: 4, height: 4 }, path.join(shots, 'centre.png'));
       if (!file) return false;
       const { ok, output } = check(probe, [file, '4x4', `all centre 0 0 1 1 ${rgb.map((c) => 255 * c).join(' ')}`]);
       last = output;

@@ -16,7 +16,7 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { after, before, describe, it } = require('node:test');
-const { launch, screenshot, check, sleep } = require('./harness');
+const { launch, captureLive, check, sleep } = require('./harness');
 
 const root = path.resolve(__dirname, '../..');
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -98,11 +98,12 @@ function waitFor(test, ms, what, run = view) {
   })();
 }
 
-// The pixel at (28, 20), in the middle of the page's canvas, within 2 codes of rgb a channel.
+// The pixel at (28, 20), in the middle of the page's canvas, within 2 codes of rgb a channel;
+// a capture cut off by a reload is taken again.
 async function centreIs(rgb, on = tab) {
-  const file = await screenshot(on.page, { x: 28, y: 20, width: 8, height: 8 }, path.join(shots, 'centre.png'))
-    .catch(() => null);  // a page in the middle of its reload
-  return file !== null && check(probe, [file, '8x8', `all centre 0 0 1 1 ${rgb.join(' ')}`]).ok;
+  const file = await waitFor(() => captureLive(on.page, { x: 28, y: 20, width: 8, height: 8 },
+    path.join(shots, 'centre.png')), 20000, 'a picture of the page');
+  return check(probe, [file, '8x8', `all centre 0 0 1 1 ${rgb.join(' ')}`]).ok;
 }
 
 async function showsColour(rgb, on = tab, run = view) {
