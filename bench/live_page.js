@@ -88,6 +88,8 @@ async function main() {
     const address = await until(() => (said.match(/at (http:\S+\.html)/) || [])[1], 400000, 'address');
     const page = await chrome.browser.newPage();
     await page.setViewport({ width: 64, height: 48 });
+    let loads = 0;
+    page.on('load', () => { loads += 1; });
     await page.goto(address, { waitUntil: 'load' });
     // The pixel at (30, 22) within 2 codes of the colour a channel.
     const shows = async (rgb) => {
@@ -106,7 +108,11 @@ async function main() {
       if (run.status !== 0) throw new Error('the page did not build by hand');
       builds.push((Date.now() - started) / 1000);
       const start = Date.now();
+      const before = loads;
       fs.writeFileSync(drawing, source(rgb));
+      // The pictures only once the page has reloaded, so that taking and probing them does not
+      // compete with the build, which the build by hand does not have to share the cores with.
+      await until(() => loads > before, 120000, 'reload');
       await until(() => shows(rgb), 120000, 'new colour');
       times.push((Date.now() - start) / 1000);
       console.error(`save ${i + 1}: ${times[times.length - 1].toFixed(2)} s (by hand ${builds[builds.length - 1].toFixed(2)} s)`);

@@ -193,11 +193,14 @@ class DrawingPage:
         recipe = read_recipe(self.folder, self.source)
         if fresh:
             print(f"view: building the library for the web in {self.folder} (once)", flush=True)
-        status, log = build.logged(["cmake", "--build", str(self.folder), "-j", build.jobs(),
-                                    "--target", *recipe.needs])
-        if status != 0:
-            raise Failure("the library did not build for the web",
-                          output=build.failed_output(log))
+        if recipe.needs:
+            status, log = build.logged(["cmake", "--build", str(self.folder), "-j",
+                                        build.jobs(), "--target", *recipe.needs])
+            if status != 0:
+                raise Failure("the library did not build for the web",
+                              output=build.failed_output(log))
+            # The build configures the tree again where the project changed: its commands anew.
+            recipe = read_recipe(self.folder, self.source)
         self.served_from.mkdir(parents=True, exist_ok=True)
         shown = shown_build(self.served_from / self.page)
         for old in self.served_from.glob(BUILD_PREFIX + "*"):

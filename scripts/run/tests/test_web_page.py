@@ -36,7 +36,8 @@ def tree(tmp_path_factory):
     for name in ("part.c", "examples/example.c"):
         (project / name).write_text("int main(void) { return 0; }\n")
     (project / "example_shell.html").write_text("<title>Example</title>{{{ SCRIPT }}}")
-    (project / "drawing_shell.html").write_text(f"<title>{web.TITLE_SLOT}</title>{{{{{{ SCRIPT }}}}}}")
+    (project / "drawing_shell.html").write_text(
+        f"<title>{web.TITLE_SLOT}</title>{{{{{{ SCRIPT }}}}}}")
     folder = project / "build-web"
     (folder / web.CODEMODEL_QUERY).parent.mkdir(parents=True)
     (folder / web.CODEMODEL_QUERY).touch()
@@ -75,7 +76,8 @@ def test_another_drawing_is_built_by_the_template(tree, tmp_path):
     page, recipe, command = made_command(project, folder, source)
     assert recipe.own_title and "--embed-file=model.obj" not in command
     assert (page.served_from / "shell.html").read_text() == "<title>example</title>{{{ SCRIPT }}}"
-    assert page.served_from != made_command(project, folder, project / "examples" / "example.c")[0].served_from
+    example = made_command(project, folder, project / "examples" / "example.c")[0]
+    assert page.served_from != example.served_from
 
 
 @pytest.mark.parametrize("one, other, same", [
