@@ -271,7 +271,7 @@ def live_rows(directory, rows):
         for name, measure in ((median, "median"), (p95, "95th percentile")):
             saves, build = name(data["saves"]), name(data["builds"])
             row(rows, "5 live", "save to reloaded page, %s of %d saves" % (measure, len(data["saves"])),
-                "%.2f s" % saves, "%.2f s em++ by hand" % build, "+%.2f s" % (saves - build),
+                "%.2f s" % saves, "%.2f s em++ by hand" % build, "%+.2f s" % (saves - build),
                 "%.2f-%.2f s" % (min(data["saves"]), max(data["saves"])), "<= em++ + 0.5 s",
                 "yes" if saves - build <= 0.5 else "NO")
 
