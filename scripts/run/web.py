@@ -142,10 +142,11 @@ def read_recipe(folder: Path, source: Path) -> Recipe:
     index = reply_index(folder)
     targets = targets_of(index)
     project = Path(codemodel_of(index)["paths"]["source"])
+    # A page of the project's made of this one file (a program of several is no drawing's).
     target = next((made for made in targets.values()
                    if made["name"] != RECIPE_TARGET and is_page(made)
-                   and any(Path(os.path.normpath(project / entry["path"])) == source
-                           for entry in made.get("sources", ()))), None)
+                   and [Path(os.path.normpath(project / entry["path"]))
+                        for entry in made.get("sources", ())] == [source]), None)
     own_title = target is None
     if target is None:
         target = targets.get(RECIPE_TARGET)

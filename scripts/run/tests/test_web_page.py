@@ -20,6 +20,9 @@ set_target_properties(example PROPERTIES SUFFIX .html)
 target_link_options(example PRIVATE --shell-file ${CMAKE_SOURCE_DIR}/example_shell.html
   --embed-file=model.obj)
 target_link_libraries(example PRIVATE part)
+add_executable(viewer app.c part.c)
+set_target_properties(viewer PROPERTIES SUFFIX .html)
+target_link_options(viewer PRIVATE --shell-file ${CMAKE_SOURCE_DIR}/example_shell.html)
 add_executable(web_drawing EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/web_drawing.c)
 set_source_files_properties(${CMAKE_BINARY_DIR}/web_drawing.c PROPERTIES GENERATED TRUE)
 set_target_properties(web_drawing PROPERTIES SUFFIX .html)
@@ -33,7 +36,7 @@ def tree(tmp_path_factory):
     project = tmp_path_factory.mktemp("project")
     (project / "examples").mkdir()
     (project / "CMakeLists.txt").write_text(PROJECT)
-    for name in ("part.c", "examples/example.c"):
+    for name in ("part.c", "app.c", "examples/example.c"):
         (project / name).write_text("int main(void) { return 0; }\n")
     (project / "example_shell.html").write_text("<title>Example</title>{{{ SCRIPT }}}")
     (project / "drawing_shell.html").write_text(
@@ -70,12 +73,17 @@ def test_an_example_is_built_as_the_projects_own_page(tree):
     assert recipe.needs == ["part"]
 
 
-def test_another_drawing_is_built_by_the_template(tree, tmp_path):
+@pytest.mark.parametrize("drawing", [
+    "elsewhere/example.c",  # an example's name elsewhere is not the example
+    "app.c",  # a source of a page of several is no one-file page
+])
+def test_another_drawing_is_built_by_the_template(tree, tmp_path, drawing):
     project, folder = tree
-    source = tmp_path / "example.c"  # an example's name elsewhere is not the example
+    source = project / drawing if drawing == "app.c" else tmp_path / drawing
     page, recipe, command = made_command(project, folder, source)
     assert recipe.own_title and "--embed-file=model.obj" not in command
-    assert (page.served_from / "shell.html").read_text() == "<title>example</title>{{{ SCRIPT }}}"
+    assert (page.served_from / "shell.html").read_text() == \
+        f"<title>{source.stem}</title>{{{{{{ SCRIPT }}}}}}"
     example = made_command(project, folder, project / "examples" / "example.c")[0]
     assert page.served_from != example.served_from
 
