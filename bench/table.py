@@ -280,11 +280,17 @@ def live_rows(directory, rows):
     page = directory / "live-page.json"
     if page.exists():
         data = json.loads(page.read_text())
-        saves, build = median(data["saves"]), median(data["builds"])
-        row(rows, "5 live", "save to reloaded page, median of %d saves" % len(data["saves"]),
-            "%.2f s" % saves, "%.2f s build" % build, "+%.2f s" % (saves - build),
-            "%.2f-%.2f s" % (min(data["saves"]), max(data["saves"])), "<= build + 1 s",
-            "yes" if saves - build <= 1.0 else "NO")
+        for name, measure in ((median, "median"), (p95, "95th percentile")):
+            saves, build = name(data["saves"]), name(data["builds"])
+            row(rows, "5 live", "save to reloaded page, %s of %d saves" % (measure, len(data["saves"])),
+                "%.2f s" % saves, "%.2f s em++ by hand" % build, "%+.2f s" % (saves - build),
+                "%.2f-%.2f s" % (min(data["saves"]), max(data["saves"])), "<= em++ + 0.5 s",
+                "yes" if saves - build <= 0.5 else "NO")
+
+
+def p95(values):
+    """The 95th percentile, between the nearest values."""
+    return statistics.quantiles(values, n=20, method="inclusive")[18]
 
 
 def callgrind_costs(path):

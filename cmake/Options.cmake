@@ -18,5 +18,3 @@ set(ORVANDEL_WINDOWS_BUILD "" CACHE PATH "A cross build tree of the Windows prog
 # Read by the web build only (under emcmake): -DORVANDEL_DRAWING=path/to/my_drawing.cpp writes
 # my_drawing.html beside the other pages.
 set(ORVANDEL_DRAWING "" CACHE FILEPATH "A one-file drawing to build into a page")
-# Web build only: scripts/view --web --watch turns it on for the pages it serves.
-option(ORVANDEL_WEB_LIVE "Web pages that reload themselves on each good build" OFF)

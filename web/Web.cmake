@@ -41,16 +41,6 @@ endforeach()
 
 set(ORVANDEL_WEB_SHELL ${CMAKE_CURRENT_LIST_DIR}/shell.html)
 
-# The live loop (scripts/view --web --watch): each page also loads orvandel-live.js, which
-# reloads it after every good build and shows a failed build's messages (ORVANDEL_WEB_LIVE).
-# Off, a page is as it always was.
-set(WEB_PAGE_LIVE "")
-if(ORVANDEL_WEB_LIVE)
-  set(WEB_PAGE_LIVE "<script src=\"orvandel-live.js\"></script>\n")
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/orvandel-live.js ${PROJECT_BINARY_DIR}/orvandel-live.js
-    COPYONLY)
-endif()
-
 function(add_web_page target)
   cmake_parse_arguments(arg "" "TITLE;WIDTH;HEIGHT" "" ${ARGN})
   set(WEB_PAGE_TITLE ${target})
@@ -125,6 +115,14 @@ function(orvandel_web_pages)
   if(orvandel_top_level)
     include(${PROJECT_SOURCE_DIR}/tests/web/pages.cmake)
   endif()
+  # A one-file drawing's page as scripts/view --web makes it: this target is never built (its
+  # source is never written); the compile and link lines that CMake records for it are what the
+  # command runs on the drawing, in a folder of its own, the title left for the drawing's name.
+  set(recipe_source ${PROJECT_BINARY_DIR}/web_drawing.cpp)
+  set_source_files_properties(${recipe_source} PROPERTIES GENERATED TRUE)
+  add_executable(web_drawing EXCLUDE_FROM_ALL ${recipe_source})
+  target_link_libraries(web_drawing PRIVATE orvandel::orvandel)
+  add_web_page(web_drawing TITLE "@DRAWING@")
   if(ORVANDEL_DRAWING)
     get_filename_component(drawing_path "${ORVANDEL_DRAWING}" ABSOLUTE)
     get_filename_component(drawing_name "${drawing_path}" NAME_WE)

@@ -3,9 +3,9 @@
 // messages over the last good drawing until the next good build.
 (function () {
   'use strict';
-  // The good build this page was served from, as the server's cookie says.
-  var served = document.cookie.match(/(?:^|; )orvandel_live_build=(\d+)/);
-  var loaded = served ? Number(served[1]) : null;
+  // The good build this page was served from, as the server wrote it on this script's tag.
+  var served = document.currentScript && document.currentScript.getAttribute('data-build');
+  var loaded = served === null || served === undefined ? null : Number(served);
   var panel = null;
   function showMessages(text) {
     if (!panel) {

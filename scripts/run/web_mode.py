@@ -39,42 +39,46 @@ def run(request: ViewRequest, settings: Settings, env: Env) -> int:
     folder = settings.web_build_dir
     source = drawing_source(request.drawing) if request.drawing else None
     live = bool(request.options.get("watch"))
-    shown_as = request.drawing or "the viewer"
-    page_build = web.PageBuild(ROOT, folder, source, shown_as, live)
+    page_build: web.PageBuild | web.DrawingPage
+    if source:
+        page_build = web.DrawingPage(ROOT, folder, source, request.drawing)
+    else:
+        page_build = web.PageBuild(ROOT, folder)
     builds = Builds() if live else None
     if live:
-        loop = Loop(page_build, lambda: watched(page_build, source, folder),
-                    lambda path: wanted(page_build, source, folder, path), InPage(builds),
-                    (lambda: user_files(page_build, source, folder)) if source else set, source)
+        loop = Loop(page_build, lambda: watched(page_build, folder),
+                    lambda path: wanted(page_build, folder, path), InPage(builds),
+                    (lambda: user_files(page_build, folder)) if source else set, source)
     else:
         page_build()
-    with PageServer(folder, request.port, page_build.served, builds) as server:
+    served_from = page_build.served_from
+    with PageServer(served_from, request.port, page_build.served, builds) as server:
         def address() -> None:
-            print(f"view: serving {folder} at {server.address}/{page_build.page}"
+            print(f"view: serving {served_from} at {server.address}/{page_build.page}"
                   + ("; it reloads after each good build" if live else "") + " (Ctrl-C stops)",
                   flush=True)
 
         if live:
-            # The address once the page is built; a first build that fails is shown on the page
-            # too, over an older build of it.
+            # The address once the first build is done: a failed one is shown on the page too,
+            # over an older build of it or on a page of its own until the drawing builds.
             return loop.run(after_first=address)
         address()
         threading.Event().wait()
     return 0
 
 
-def user_files(page_build: web.PageBuild, source: Path, folder: Path) -> set[Path]:
-    return depends.user_files(page_build.depfile(), source, ROOT, folder)
+def user_files(page_build: web.DrawingPage, folder: Path) -> set[Path]:
+    return depends.user_files(page_build.depfile(), page_build.source, ROOT, folder)
 
 
-def watched(page_build: web.PageBuild, source: Path | None,
+def watched(page_build: web.PageBuild | web.DrawingPage,
             folder: Path) -> tuple[set[Path], set[Path]]:
-    if source is None:
+    if isinstance(page_build, web.PageBuild):
         return depends.project_folders(folder)
-    return {path.parent for path in user_files(page_build, source, folder)}, set()
+    return {path.parent for path in user_files(page_build, folder)}, set()
 
 
-def wanted(page_build: web.PageBuild, source: Path | None, folder: Path, path: Path) -> bool:
-    if source is None:
+def wanted(page_build: web.PageBuild | web.DrawingPage, folder: Path, path: Path) -> bool:
+    if isinstance(page_build, web.PageBuild):
         return depends.project_source(path)
-    return path in user_files(page_build, source, folder)
+    return path in user_files(page_build, folder)

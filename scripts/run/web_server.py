@@ -1,10 +1,13 @@
 """The pages' server of --web: on 127.0.0.1, for requests that name it, the pages' own files of
 one folder and nothing else of it or outside it, and with --watch the builds' news to the open
-pages as server-sent events (web/orvandel-live.js reads them)."""
+pages as server-sent events, read by the live script (web/orvandel-live.js), which every page
+it serves is given."""
 from __future__ import annotations
 
 import errno
+import html
 import json
+import re
 import socket
 import sys
 import threading
@@ -16,10 +19,20 @@ from typing import Callable, Collection
 from urllib.parse import unquote, urlsplit
 
 from .failure import Failure
+from .settings import ROOT
 
 EVENTS_PATH = "/_live/events"
-LIVE_SCRIPT = "orvandel-live.js"  # the live pages' script, which the web build puts beside them
-BUILD_COOKIE = "orvandel_live_build"  # web/orvandel-live.js reads it
+LIVE_SCRIPT = "orvandel-live.js"
+LIVE_SCRIPT_FILE = ROOT / "web" / LIVE_SCRIPT
+# Where a served page takes the live script in, with the good build it was served from, which
+# its events are compared with (the page's own first event may come after a newer build).
+LIVE_TAG = '<script src="/' + LIVE_SCRIPT + '" data-build="{good}"></script>\n'
+BODY_END = re.compile(rb"</body\s*>", re.IGNORECASE)
+# A live page whose drawing has not built yet: the live script alone, which shows the messages
+# and reloads the page at the first good build.
+WAITING_PAGE = ("<!doctype html>\n<html lang=\"en\">\n<head><meta charset=\"utf-8\">"
+                "<title>{title}</title><link rel=\"icon\" href=\"data:,\"></head>\n"
+                "<body>\n</body>\n</html>\n")
 KEEP_ALIVE_SECONDS = 15
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript",
          ".wasm": "application/wasm", ".png": "image/png", ".data": "application/octet-stream"}
@@ -114,31 +127,42 @@ def handler(root: Path, served: Callable[[], Collection[str]],
             if builds is not None and self.path == EVENTS_PATH:
                 self.events(body)
                 return
-            file = self.page_file()
-            if file is None:
+            if builds is not None and urlsplit(self.path).path == "/" + LIVE_SCRIPT:
+                self.send_file(LIVE_SCRIPT_FILE, body)
                 return
+            file = self.page_file()
+            if file is not None:
+                self.send_file(file, body)
+
+        def send_file(self, file: Path, body: bool) -> None:
+            # The build number first: a build's files are in place before it is told, so the
+            # page read after it is of that build or a newer one, never an older one.
+            good = builds.good if builds is not None else 0
             try:
                 data = file.read_bytes()
             except OSError:
-                self.send_error(404)
-                return
+                if builds is None or file.suffix != ".html":
+                    self.send_error(404)
+                    return
+                data = WAITING_PAGE.format(title=html.escape(file.stem)).encode()
+            if builds is not None and file.suffix == ".html":
+                tag = LIVE_TAG.format(good=good).encode()
+                data, found = BODY_END.subn(lambda end: tag + end.group(0), data, count=1)
+                if not found:
+                    data += tag
             self.send_response(200)
             self.send_header("Content-Type", TYPES.get(file.suffix, "application/octet-stream"))
             self.send_header("Content-Length", str(len(data)))
             # Every reload fetches the newest build.
             self.send_header("Cache-Control", "no-store")
-            if builds is not None and file.suffix == ".html":
-                # The build the page is served from, which its events are compared with: the
-                # page's own first event may come after a newer build.
-                self.send_header("Set-Cookie", f"{BUILD_COOKIE}={builds.good}; Path=/; "
-                                 "SameSite=Strict")
             self.end_headers()
             if body:
                 self.wfile.write(data)
 
         def page_file(self) -> Path | None:
             """The file the request names, or None with the refusal sent: 403 for a way out of
-            the folder, 404 for a file that is not one of the pages' own."""
+            the folder, 404 for a file that is not one of the pages' own (which served() names
+            by their paths in the folder)."""
             try:
                 file = resolve(root, self.path)
             except UnicodeDecodeError:
@@ -146,8 +170,8 @@ def handler(root: Path, served: Callable[[], Collection[str]],
             if file is None:
                 self.send_error(403, "outside the pages' folder")
                 return None
-            allowed = set(served()) | ({LIVE_SCRIPT} if builds is not None else set())
-            if file.parent != root.resolve() or file.name not in allowed:
+            base = root.resolve()
+            if file == base or file.relative_to(base).as_posix() not in set(served()):
                 self.send_error(404)
                 return None
             return file

@@ -114,6 +114,22 @@ async function screenshot(page, clip, file) {
   return file;
 }
 
+// The same of a page that reloads itself: straight through the DevTools protocol, each capture
+// on its own, given up after ms. (Puppeteer queues a page's screenshots one behind the other,
+// and one cut off by a reload can stay unanswered, holding up every later one.) The page is
+// brought to the front first: a tab behind another draws nothing. Resolves to null where the
+// capture was cut off or given up.
+async function captureLive(page, clip, file, ms = 3000) {
+  if (!page.__orvandelSession) page.__orvandelSession = await page.createCDPSession();
+  await page.bringToFront().catch(() => null);
+  const capture = page.__orvandelSession.send('Page.captureScreenshot',
+    { format: 'png', clip: { ...clip, scale: 1 } });
+  const answer = await Promise.race([capture.catch(() => null), sleep(ms).then(() => null)]);
+  if (!answer) return null;
+  fs.writeFileSync(file, Buffer.from(answer.data, 'base64'));
+  return file;
+}
+
 // Runs the checker; resolves to { ok, output }.
 function check(checker, args) {
   const run = spawnSync(checker, args, { encoding: 'utf8' });
@@ -124,4 +140,4 @@ function check(checker, args) {
 
 const sleep = (ms) => new Promise((resolve) => { setTimeout(resolve, ms); });
 
-module.exports = { serve, launch, openPage, screenshot, check, sleep, chromiumFlags };
+module.exports = { serve, launch, openPage, screenshot, captureLive, check, sleep, chromiumFlags };

@@ -1,9 +1,10 @@
 // The live loop in headless Chromium, driven as a learner drives it: `scripts/view --web
 // --watch --port 0 DRAWING.cpp` serves the drawing's page, which reloads itself with each
-// saved change, shows a failed build's messages over the last good drawing and recovers; its
-// server refuses every path that leads out of the pages' folder.
+// saved change and ends on the newest of a burst, shows a failed build's messages over the last
+// good drawing and recovers; a second drawing's page at once follows its own drawing, from a
+// first build that fails; the server refuses every path that leads out of the pages' folder.
 //
-//   WEB_BUILD_DIR  the web build tree the command builds into (a folder of its own)
+//   WEB_BUILD_DIR  the web build tree the command builds against (its drawings/ gets theirs)
 //   PNG_PROBE      png_probe from the desktop build, which reads the page's colour
 //   CHROMIUM       the browser (/usr/bin/chromium by default)
 'use strict';
@@ -15,7 +16,7 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { after, before, describe, it } = require('node:test');
-const { launch, screenshot, check, sleep } = require('./harness');
+const { launch, captureLive, check, sleep } = require('./harness');
 
 const root = path.resolve(__dirname, '../..');
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -25,7 +26,8 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'orvandel-live-web-'));
 const drawing = path.join(work, 'live_page.cpp');
 // The page's pixels, away from the folder that the command watches.
 const shots = fs.mkdtempSync(path.join(os.tmpdir(), 'orvandel-live-shots-'));
-// The first run builds the library in its own web build tree; later ones the drawing alone.
+// The first run builds the library in the web build tree if it is not; later ones the drawing
+// alone.
 const FIRST_BUILD_MS = 360000;
 const BUILD_MS = 120000;
 
@@ -50,70 +52,103 @@ int main(int argc, char** argv)
 `;
 }
 
+// `scripts/view --web --watch` on one drawing, its output kept; address() resolves to its page's
+// address once it is printed.
+function startView(file) {
+  const run = { said: '' };
+  run.process = spawn('bash', [path.join(root, 'scripts/view'), '--web', '--watch', '--port', '0', file],
+    { env: { ...process.env, WEB_BUILD_DIR: pages }, stdio: ['ignore', 'pipe', 'pipe'], detached: true });
+  run.process.stdout.on('data', (data) => { run.said += data; });
+  run.process.stderr.on('data', (data) => { run.said += data; });
+  const name = path.basename(file, '.cpp');
+  run.address = () => waitFor(() => (run.said.match(new RegExp(`at (http://127\\.0\\.0\\.1:\\d+/${name}\\.html)`)) || [])[1],
+    FIRST_BUILD_MS, 'the address printed', run);
+  return run;
+}
+
+function stopView(run) {
+  if (run && run.process.exitCode === null) process.kill(-run.process.pid, 'SIGKILL');
+}
+
+// A tab on a live page; loads counts its loads, console what it printed.
+async function openPage(address) {
+  const tab = { loads: 0, console: [] };
+  tab.page = await chrome.browser.newPage();
+  tab.page.on('load', () => { tab.loads += 1; });
+  tab.page.on('console', (message) => { tab.console.push(message.text()); });
+  await tab.page.setViewport({ width: 64, height: 48 });
+  await tab.page.goto(address, { waitUntil: 'load' });
+  return tab;
+}
+
 let view;
-let said = '';
 let address;
 let chrome;
-let page;
-let loads = 0;
+let tab;
 
-function waitFor(test, ms, what) {
+function waitFor(test, ms, what, run = view) {
   const deadline = Date.now() + ms;
   return (async () => {
     for (;;) {
       const value = await test();
       if (value) return value;
-      if (Date.now() > deadline) throw new Error(`${what} within ${ms} ms; the command said:\n${said}`);
+      if (Date.now() > deadline) throw new Error(`${what} within ${ms} ms; the command said:\n${run ? run.said : ''}`);
       await sleep(100);
     }
   })();
 }
 
-// The pixel at (28, 20), in the middle of the page's canvas, within 2 codes of rgb a channel.
-async function centreIs(rgb) {
-  const file = await screenshot(page, { x: 28, y: 20, width: 8, height: 8 }, path.join(shots, 'centre.png'));
+// The pixel at (28, 20), in the middle of the page's canvas, within 2 codes of rgb a channel;
+// a capture cut off by a reload is taken again.
+async function centreIs(rgb, on = tab) {
+  const file = await waitFor(() => captureLive(on.page, { x: 28, y: 20, width: 8, height: 8 },
+    path.join(shots, 'centre.png')), 20000, 'a picture of the page');
   return check(probe, [file, '8x8', `all centre 0 0 1 1 ${rgb.join(' ')}`]).ok;
 }
 
-async function showsColour(rgb) {
-  await waitFor(() => centreIs(rgb), 30000, `the page showing ${rgb}`);
+async function showsColour(rgb, on = tab, run = view) {
+  await waitFor(() => centreIs(rgb, on), 30000, `the page showing ${rgb}`, run);
 }
 
-// Writes the drawing as editors do: in place, or a temporary file renamed over it.
-function save(text, how) {
+// Writes a drawing as editors do: in place, or a temporary file renamed over it.
+function save(text, how, file = drawing) {
   if (how === 'rename') {
-    const temporary = path.join(work, '.live_page.cpp.swp');
+    const temporary = path.join(path.dirname(file), `.${path.basename(file)}.swp`);
     fs.writeFileSync(temporary, text);
-    fs.renameSync(temporary, drawing);
+    fs.renameSync(temporary, file);
   } else {
-    fs.writeFileSync(drawing, text);
+    fs.writeFileSync(file, text);
   }
 }
 
-async function reloadAfter(change) {
-  const before = loads;
+async function reloadAfter(change, on = tab) {
+  const before = on.loads;
   change();
-  await waitFor(() => loads > before, BUILD_MS, 'the page reloading itself');
+  await waitFor(() => on.loads > before, BUILD_MS, 'the page reloading itself');
+}
+
+function errorPanel(on) {
+  return on.page.$eval('#live-build-error', (panel) => panel.textContent).catch(() => null);
+}
+
+// What a failed build's messages are on the page and in the terminal: the compiler's, with the
+// file and line, and no build command (em++ ends its own failure with clang's whole one).
+function assertCompilerMessages(text, file, line) {
+  assert.match(text, new RegExp(`${file.replace('.', '\\.')}:${line}:\\d+: error`));
+  assert.doesNotMatch(text, /em\+\+|clang|-include |-std=/);
 }
 
 before(async () => {
   fs.writeFileSync(drawing, source(1, 0, 0));
-  view = spawn('bash', [path.join(root, 'scripts/view'), '--web', '--watch', '--port', '0', drawing],
-    { env: { ...process.env, WEB_BUILD_DIR: pages }, stdio: ['ignore', 'pipe', 'pipe'], detached: true });
-  view.stdout.on('data', (data) => { said += data; });
-  view.stderr.on('data', (data) => { said += data; });
-  address = await waitFor(() => (said.match(/at (http:\/\/127\.0\.0\.1:\d+\/live_page\.html)/) || [])[1],
-    FIRST_BUILD_MS, 'the address printed');
+  view = startView(drawing);
+  address = await view.address();
   chrome = await launch(chromium);
-  page = await chrome.browser.newPage();
-  page.on('load', () => { loads += 1; });
-  await page.setViewport({ width: 64, height: 48 });
-  await page.goto(address, { waitUntil: 'load' });
+  tab = await openPage(address);
 });
 
 after(async () => {
   if (chrome) await chrome.close();
-  if (view && view.exitCode === null) process.kill(-view.pid, 'SIGKILL');
+  stopView(view);
   fs.rmSync(work, { recursive: true, force: true });
   fs.rmSync(shots, { recursive: true, force: true });
 });
@@ -125,19 +160,69 @@ describe('the live page', () => {
     await showsColour([0, 255, 0]);
     await reloadAfter(() => save(source(0, 0, 1), 'rename'));
     await showsColour([0, 0, 255]);
+    // The emulation's own start-up notices are none of the user's.
+    assert.deepEqual(tab.console.filter((text) => /emscripten GL/.test(text)), []);
+  });
+
+  it('ends on the newest of back-to-back saves', async () => {
+    // Saves closer together than a build: each lands while the last is built or the page
+    // reloads from it; the page settles on the last and stays there.
+    const colours = [[1, 0, 1], [0, 1, 1], [1, 1, 1], [0, 0, 0], [1, 0, 0]];
+    for (const [i, rgb] of colours.entries()) {
+      save(source(...rgb), i % 2 ? 'rename' : 'in place');
+      await sleep(300 + 400 * (i % 3));
+    }
+    await waitFor(() => centreIs([255, 0, 0]), BUILD_MS, 'the page showing the last save');
+    // Longer than a build: an older save's build, or its files under the newest page, would
+    // show by now.
+    await sleep(4000);
+    await showsColour([255, 0, 0]);
+    assert.equal(await tab.page.$('#live-build-error'), null);
   });
 
   it('shows a failed build over the last good drawing, and recovers', async () => {
-    const before = loads;
+    const before = tab.loads;
     save(source(1, 1, 0, ''), 'in place');
-    const messages = await waitFor(() => page.$eval('#live-build-error', (panel) => panel.textContent)
-      .catch(() => null), BUILD_MS, 'the messages on the page');
-    assert.match(messages, /live_page\.cpp:6:\d+: error/);
-    assert.equal(loads, before, 'a failed build reloaded the page');
-    assert.match(said, /live_page\.cpp:6:\d+: error/);
+    const messages = await waitFor(() => errorPanel(tab), BUILD_MS, 'the messages on the page');
+    assertCompilerMessages(messages, 'live_page.cpp', 6);
+    assert.equal(tab.loads, before, 'a failed build reloaded the page');
+    assertCompilerMessages(view.said.slice(view.said.lastIndexOf('changed; building again')), 'live_page.cpp', 6);
     await reloadAfter(() => save(source(1, 1, 0), 'in place'));
     await showsColour([255, 255, 0]);
-    assert.equal(await page.$('#live-build-error'), null);
+    assert.equal(await tab.page.$('#live-build-error'), null);
+  });
+});
+
+describe('two live pages at once', () => {
+  // A second drawing under a second command, whose first build fails: its page shows the
+  // messages and reloads itself once the drawing builds; each page follows its own drawing.
+  const other = path.join(work, 'other_page.cpp');
+  let second;
+  let otherTab;
+
+  before(async () => {
+    fs.writeFileSync(other, source(0, 0, 1, ''));
+    second = startView(other);
+    otherTab = await openPage(await second.address());
+  });
+
+  after(() => stopView(second));
+
+  it('gives a drawing whose first build fails its page, which shows the drawing once fixed', async () => {
+    const messages = await waitFor(() => errorPanel(otherTab), BUILD_MS, 'the messages on the new page', second);
+    assertCompilerMessages(messages, 'other_page.cpp', 6);
+    await reloadAfter(() => save(source(0, 0, 1), 'in place', other), otherTab);
+    await showsColour([0, 0, 255], otherTab, second);
+    assert.equal(await otherTab.page.$('#live-build-error'), null);
+  });
+
+  it('follows each drawing in its own page', async () => {
+    await reloadAfter(() => save(source(0, 1, 0), 'in place'));
+    await showsColour([0, 255, 0]);
+    assert.ok(await centreIs([0, 0, 255], otherTab), 'the other page changed with the first drawing');
+    await reloadAfter(() => save(source(1, 0, 1), 'rename', other), otherTab);
+    await showsColour([255, 0, 255], otherTab, second);
+    assert.ok(await centreIs([0, 255, 0]), 'the first page changed with the other drawing');
   });
 });
 
@@ -157,7 +242,8 @@ function get(target) {
 describe('the live server', () => {
   it('serves the folder and refuses every path out of it', async () => {
     assert.equal(await get('/live_page.html'), 200);
-    const link = path.join(pages, 'outside-the-pages');
+    const folder = view.said.match(/serving (\S+) at http/)[1];  // the drawing's own
+    const link = path.join(folder, 'outside-the-pages');
     fs.rmSync(link, { force: true });
     fs.symlinkSync(work, link);
     try {
@@ -172,11 +258,11 @@ describe('the live server', () => {
   });
 
   it('ends on SIGINT with nothing left running', async () => {
-    process.kill(-view.pid, 'SIGINT');
-    const status = await waitFor(() => (view.exitCode !== null ? `${view.exitCode}` : null), 20000,
+    process.kill(-view.process.pid, 'SIGINT');
+    const status = await waitFor(() => (view.process.exitCode !== null ? `${view.process.exitCode}` : null), 20000,
       'the command ending on SIGINT');
     assert.equal(status, '130');
-    assert.throws(() => process.kill(-view.pid, 0), /ESRCH/, 'a process of the command still runs');
+    assert.throws(() => process.kill(-view.process.pid, 0), /ESRCH/, 'a process of the command still runs');
     await assert.rejects(get('/live_page.html'));
   });
 });

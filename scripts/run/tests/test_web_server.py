@@ -18,10 +18,11 @@ import pytest
 from conftest import SCRIPTS
 from run import web
 from run.failure import Failure
-from run.web_server import (EVENTS_PATH, IDLE_SECONDS, LIVE_SCRIPT, MOST_CONNECTIONS, Builds,
-                            PageServer)
+from run.web_server import (EVENTS_PATH, IDLE_SECONDS, LIVE_SCRIPT, LIVE_SCRIPT_FILE,
+                            MOST_CONNECTIONS, Builds, PageServer)
 
-PAGE = {"drawing" + suffix for suffix in web.PAGE_FILES}  # drawing.data is not there
+# drawing.data is not there, nor waiting.html; a build's files are named by their folder.
+PAGE = {"drawing" + suffix for suffix in web.PAGE_FILES} | {"waiting.html", "build-1/drawing.js"}
 WASM_BYTES = 4 << 20  # more than the sockets' buffers hold
 
 
@@ -37,7 +38,9 @@ def pages(tmp_path):
     (root / "drawing.html").write_text("<p>page</p>")
     (root / "drawing.js").write_text("var Module;")
     (root / "drawing.wasm").write_bytes(b"\0asm" + bytes(WASM_BYTES))
-    (root / LIVE_SCRIPT).write_text("live();")
+    (root / "build-1").mkdir()
+    (root / "build-1" / "drawing.js").write_text("var Built;")
+    (root / "build-1" / "other.js").write_text("BUILD_SECRET")
     # What the build leaves beside the pages, for no browser.
     (root / "CMakeCache.txt").write_text("BUILD_SECRET")
     (root / "Makefile").write_text("BUILD_SECRET")
@@ -90,6 +93,9 @@ def test_every_path_out_of_the_folder_is_refused(pages, target):
     ("/drawing.js", 200, b"var Module;"),
     ("/drawing.html?reload=1", 200, b"<p>page</p>"),
     ("/drawing.data", 404, None),  # a page's name, not in this build
+    ("/waiting.html", 404, None),  # without --watch, a page not built is none
+    ("/build-1/drawing.js", 200, b"var Built;"),
+    ("/build-1/other.js", 404, None),
     # The rest of the build tree is no page's.
     ("/CMakeCache.txt", 404, None),
     ("/Makefile", 404, None),
@@ -113,8 +119,18 @@ def test_only_the_pages_own_files_are_served(pages, target, status, body):
 
 
 def test_the_live_pages_have_their_script(pages):
-    with PageServer(pages, 0, served, Builds()) as server:
-        assert ask(server, "/" + LIVE_SCRIPT) == (200, b"live();")
+    builds = Builds()
+    builds.built()
+    with PageServer(pages, 0, served, builds) as server:
+        assert ask(server, "/" + LIVE_SCRIPT) == (200, LIVE_SCRIPT_FILE.read_bytes())
+        # Each page, with the build it was served from; one not built yet (a first build that
+        # failed) is the script alone, which shows the messages and waits for a good build.
+        tag = f'<script src="/{LIVE_SCRIPT}" data-build="1"></script>\n'.encode()
+        assert ask(server, "/drawing.html") == (200, b"<p>page</p>" + tag)
+        status, body = ask(server, "/waiting.html")
+        assert status == 200 and body.endswith(tag + b"</body>\n</html>\n")
+        assert ask(server, "/drawing.js") == (200, b"var Module;")
+        assert ask(server, "/drawing.data")[0] == 404
         assert ask(server, "/CMakeCache.txt")[0] == 404
 
 
@@ -138,17 +154,15 @@ def test_the_pages_are_those_the_build_makes(tmp_path, monkeypatch):
     (project / "deeper" / "CMakeLists.txt").write_text(
         "add_executable(below ../main.c)\nset_target_properties(below PROPERTIES SUFFIX .html)\n")
     folder = tmp_path / "build"
-    viewer = web.PageBuild(project, folder, None, "the viewer", live=False)
+    viewer = web.PageBuild(project, folder)
     assert viewer.served() == {web.VIEWER_PAGE + suffix for suffix in web.PAGE_FILES}
 
     # The host's cmake in emcmake's place: the file API answers alike.
     monkeypatch.setattr(web.build, "logged", lambda command: (subprocess.run(
         command[1:], capture_output=True, text=True).returncode, ""))
-    viewer.configure()
+    web.configure(project, folder)
     assert viewer.served() == {page + suffix for page in (web.VIEWER_PAGE, "page")
                                for suffix in web.PAGE_FILES}
-    drawing = web.PageBuild(project, folder, tmp_path / "my_drawing.cpp", "my_drawing.cpp", False)
-    assert drawing.served() == {"my_drawing" + suffix for suffix in web.PAGE_FILES}
 
 
 @pytest.mark.parametrize("host", ["127.0.0.1:{port}", "localhost:{port}", "LocalHost:{port}",
