@@ -1,0 +1,24 @@
+# The stb headers (Debian: libstb-dev), taken as headers alone: the text module compiles
+# stb_truetype's implementation once and the image module stb_image's, so that every build (the
+# Windows and web ones too) has them without a library of their own, and a drawing links nothing
+# more for them. Their folder: ORVANDEL_STB_INCLUDE_DIR if given, else the system's. As with
+# tinyobjloader (model/CMakeLists.txt), the headers are copied into the build tree and only that
+# folder is put on the include path, which the cross compilers may be given without the host's
+# C library; NO_CMAKE_FIND_ROOT_PATH lets a cross build find the host's.
+find_path(ORVANDEL_STB_INCLUDE_DIR stb_truetype.h
+  PATHS /usr/include/stb /usr/local/include/stb NO_CMAKE_FIND_ROOT_PATH)
+if(NOT EXISTS "${ORVANDEL_STB_INCLUDE_DIR}/stb_truetype.h"
+   OR NOT EXISTS "${ORVANDEL_STB_INCLUDE_DIR}/stb_image.h")
+  message(FATAL_ERROR "The text and image modules need stb_truetype.h and stb_image.h: install "
+                      "libstb-dev (scripts/view installs it), or set ORVANDEL_STB_INCLUDE_DIR to "
+                      "their folder")
+endif()
+foreach(header stb_truetype.h stb_image.h)
+  configure_file(${ORVANDEL_STB_INCLUDE_DIR}/${header} ${PROJECT_BINARY_DIR}/stb/${header} COPYONLY)
+endforeach()
+
+# orvandel_use_stb(target): the copied headers on target's private include path, as system
+# headers (their own warnings are not the project's to fix).
+function(orvandel_use_stb target)
+  target_include_directories(${target} SYSTEM PRIVATE ${PROJECT_BINARY_DIR}/stb)
+endfunction()
