@@ -13,7 +13,8 @@ if(NOT EXISTS "${ORVANDEL_STB_INCLUDE_DIR}/stb_truetype.h"
                       "libstb-dev (scripts/view installs it), or set ORVANDEL_STB_INCLUDE_DIR to "
                       "their folder")
 endif()
-foreach(header stb_truetype.h stb_image.h)
+# stb_image_write.h for the tests, which write the PNG and JPEG files they read.
+foreach(header stb_truetype.h stb_image.h stb_image_write.h)
   configure_file(${ORVANDEL_STB_INCLUDE_DIR}/${header} ${PROJECT_BINARY_DIR}/stb/${header} COPYONLY)
 endforeach()
 

@@ -5,6 +5,7 @@
 
 #include <stb_image.h>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -12,6 +13,13 @@ namespace {
 
 // More than any PNG or JPEG of imagePixelCapacity pixels needs.
 const long long imageFileLimit = 256LL << 20;
+
+long long bigEndian32(const std::string& b, std::size_t at)
+{
+    long long v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
 
 const char* formatOf(const std::string& bytes)
 {
@@ -32,20 +40,32 @@ std::string loadInto(const std::string& path, Image& image)
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return damaged;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int size = static_cast<int>(bytes.size());
-    int width = 0, height = 0, channels = 0;
-    if (stbi_info_from_memory(data, size, &width, &height, &channels) == 0)
-        return damaged + " (" + stbi_failure_reason() + ")";
+    long long width = 0, height = 0;
+    int channels = 0;
+    if (std::strcmp(format, "PNG") == 0) {
+        // Read here: stb_image refuses a large PNG's header without saying its size.
+        if (bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) return damaged + " (no header)";
+        width = bigEndian32(bytes, 16);
+        height = bigEndian32(bytes, 20);
+    } else {
+        int w = 0, h = 0;
+        if (stbi_info_from_memory(data, size, &w, &h, &channels) == 0)
+            return damaged + " (" + stbi_failure_reason() + ")";
+        width = w;
+        height = h;
+    }
     if (width < 1 || height < 1 || width > imageSideCapacity || height > imageSideCapacity ||
-        static_cast<long long>(width) * height > imagePixelCapacity) {
+        width * height > imagePixelCapacity) {
         return std::to_string(width) + " x " + std::to_string(height) + " pixels, more than " +
                std::to_string(imageSideCapacity) + " a side or " +
                std::to_string(imagePixelCapacity) + " in all";
     }
-    stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
+    int w = 0, h = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
     if (pixels == nullptr) return damaged + " (" + stbi_failure_reason() + ")";
-    image.width = width;
-    image.height = height;
-    image.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    image.width = w;
+    image.height = h;
+    image.pixels.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
     stbi_image_free(pixels);
     image.changed = true;
     return {};
