@@ -432,26 +432,4 @@ void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GL
                  w, h, pixels);
 }
 
-// GLUT's bitmap fonts are the addresses of these (freeglut's header on Linux); the recorder's
-// width of every character is recorderCharacterWidth.
-void* glutBitmap9By15 = nullptr;
-void* glutBitmap8By13 = nullptr;
-void* glutBitmapTimesRoman10 = nullptr;
-void* glutBitmapTimesRoman24 = nullptr;
-void* glutBitmapHelvetica10 = nullptr;
-void* glutBitmapHelvetica12 = nullptr;
-void* glutBitmapHelvetica18 = nullptr;
-
-void glutBitmapCharacter(void* font, int character)
-{
-    Call c = call("glutBitmapCharacter", {double(character)});
-    c.function = reinterpret_cast<std::uintptr_t>(font);
-    calls().push_back(c);
-}
-int glutBitmapWidth(void* font, int character)
-{
-    Call c = call("glutBitmapWidth", {double(character)});
-    c.function = reinterpret_cast<std::uintptr_t>(font);
-    calls().push_back(c);
-    return recorderCharacterWidth;
-}
+void recordCall(Call c) { calls().push_back(std::move(c)); }
