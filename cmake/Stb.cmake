@@ -14,9 +14,31 @@ if(NOT EXISTS "${ORVANDEL_STB_INCLUDE_DIR}/stb_truetype.h"
                       "their folder")
 endif()
 # stb_image_write.h for the tests, which write the PNG and JPEG files they read.
-foreach(header stb_truetype.h stb_image.h stb_image_write.h)
+foreach(header stb_truetype.h stb_image_write.h)
   configure_file(${ORVANDEL_STB_INCLUDE_DIR}/${header} ${PROJECT_BINARY_DIR}/stb/${header} COPYONLY)
 endforeach()
+# stb_image before 2.28 (Debian 12 has 2.27) writes past a Huffman table's 256 values when a
+# JPEG's table header counts more (the image fuzz target finds it in seconds): the copy gets the
+# check that 2.28 added, unless the header has it already.
+file(READ ${ORVANDEL_STB_INCLUDE_DIR}/stb_image.h orvandel_stb_image)
+if(NOT orvandel_stb_image MATCHES "n > 256")
+  string(REPLACE "            L -= 17;\n"
+    "            if (n > 256) return stbi__err(\"bad DHT header\",\"Corrupt JPEG\");\n            L -= 17;\n"
+    orvandel_stb_patched "${orvandel_stb_image}")
+  if(orvandel_stb_patched STREQUAL orvandel_stb_image)
+    message(FATAL_ERROR "${ORVANDEL_STB_INCLUDE_DIR}/stb_image.h: its JPEG Huffman table reading is "
+                        "not where it was, and it lacks the check of the table's size")
+  endif()
+  set(orvandel_stb_image "${orvandel_stb_patched}")
+endif()
+# Written only when it differs, so that a configure rebuilds nothing.
+set(orvandel_stb_written "")
+if(EXISTS ${PROJECT_BINARY_DIR}/stb/stb_image.h)
+  file(READ ${PROJECT_BINARY_DIR}/stb/stb_image.h orvandel_stb_written)
+endif()
+if(NOT orvandel_stb_written STREQUAL orvandel_stb_image)
+  file(WRITE ${PROJECT_BINARY_DIR}/stb/stb_image.h "${orvandel_stb_image}")
+endif()
 
 # orvandel_use_stb(target): the copied headers on target's private include path, as system
 # headers (their own warnings are not the project's to fix).

@@ -14,6 +14,15 @@ namespace {
 // More than any PNG or JPEG of imagePixelCapacity pixels needs.
 const long long imageFileLimit = 256LL << 20;
 
+// stb_image's reason, printable: it puts an unknown PNG chunk's name in it, whatever its bytes.
+std::string decoderReason()
+{
+    std::string reason = stbi_failure_reason() != nullptr ? stbi_failure_reason() : "no reason given";
+    for (char& c : reason)
+        if (c < 32 || c > 126) c = '?';
+    return " (" + reason + ")";
+}
+
 long long bigEndian32(const std::string& b, std::size_t at)
 {
     long long v = 0;
@@ -50,7 +59,7 @@ std::string loadInto(const std::string& path, Image& image)
     } else {
         int w = 0, h = 0;
         if (stbi_info_from_memory(data, size, &w, &h, &channels) == 0)
-            return damaged + " (" + stbi_failure_reason() + ")";
+            return damaged + decoderReason();
         width = w;
         height = h;
     }
@@ -62,7 +71,7 @@ std::string loadInto(const std::string& path, Image& image)
     }
     int w = 0, h = 0;
     stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
-    if (pixels == nullptr) return damaged + " (" + stbi_failure_reason() + ")";
+    if (pixels == nullptr) return damaged + decoderReason();
     image.width = w;
     image.height = h;
     image.pixels.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
