@@ -77,14 +77,32 @@ void resetFontAtlas(Font& font, const stbtt_fontinfo& info)
     font.atlas.assign(static_cast<std::size_t>(font.atlasWidth) * font.atlasHeight, 0);
     font.shelfX = font.shelfY = font.shelfHeight = 0;
     font.glyphs.clear();
+    font.kerning.clear();
     FontGlyph box{};
     addGlyph(font, info, -1, 0, box);  // always fits: the atlas is a glyph tall and 12 wide
     font.glyphs.push_back(box);
     font.atlasChanged = true;
 }
 
+float fontKerning(Font& font, const stbtt_fontinfo& info, int first, int second)
+{
+    // A cache, not a map: a pair whose slot another took is looked up in the font again.
+    if (font.kerning.size() != static_cast<std::size_t>(fontKerningSlots))
+        font.kerning.assign(fontKerningSlots, {-1, -1, 0});
+    const unsigned hash = (static_cast<unsigned>(first) * 2654435761u) ^ static_cast<unsigned>(second);
+    FontKerning& slot = font.kerning[hash % fontKerningSlots];
+    if (slot.first != first || slot.second != second)
+        slot = {first, second, font.scale * stbtt_GetGlyphKernAdvance(&info, first, second)};
+    return slot.pixels;
+}
+
 int fontGlyphIndex(Font& font, const stbtt_fontinfo& info, int codepoint)
 {
+    // Where the load put ASCII's glyphs, after the box, unless a lower code point came since.
+    const std::size_t ascii = static_cast<std::size_t>(codepoint) - 31;
+    if (codepoint >= 32 && codepoint < 127 && ascii < font.glyphs.size() &&
+        font.glyphs[ascii].codepoint == codepoint)
+        return static_cast<int>(ascii);
     const auto at =
         std::lower_bound(font.glyphs.begin(), font.glyphs.end(), codepoint, byCodepoint);
     if (at != font.glyphs.end() && at->codepoint == codepoint) {

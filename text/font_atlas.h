@@ -11,5 +11,8 @@ bool openFontInfo(const Font& font, stbtt_fontinfo& info);
 // there: the missing-glyph box's (index 0) for a code point the font lacks, and -1 when the atlas
 // is full.
 int fontGlyphIndex(Font& font, const stbtt_fontinfo& info, int codepoint);
+// The kerning between two glyphs in pixels, looked up in the font once a pair and kept: the
+// font's own tables (GPOS above all) take far longer to search than the glyph takes to draw.
+float fontKerning(Font& font, const stbtt_fontinfo& info, int first, int second);
 // Empties the atlas and rasterises the missing-glyph box into it again.
 void resetFontAtlas(Font& font, const stbtt_fontinfo& info);

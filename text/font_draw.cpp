@@ -31,15 +31,23 @@ void uploadAtlas(Font& font)
 // as the missing-glyph box.
 std::vector<int> glyphsOf(Font& font, const stbtt_fontinfo& info, const std::vector<int>& points)
 {
+    std::vector<int> glyphs;
+    glyphs.reserve(points.size());
     for (int attempt = 0; attempt < 2; ++attempt) {
+        glyphs.clear();
+        const std::size_t known = font.glyphs.size();
         bool full = false;
-        for (int p : points) full = fontGlyphIndex(font, info, p) < 0 || full;
+        for (int p : points) {
+            const int g = fontGlyphIndex(font, info, p);
+            full = full || g < 0;
+            glyphs.push_back(g);
+        }
+        if (!full && font.glyphs.size() == known) return glyphs;  // nothing added, nothing moved
         if (!full) break;
         if (attempt == 0) resetFontAtlas(font, info);
     }
     // Indices only now: adding a glyph moves those after it.
-    std::vector<int> glyphs;
-    glyphs.reserve(points.size());
+    glyphs.clear();
     for (int p : points) {
         const int g = fontGlyphIndex(font, info, p);
         glyphs.push_back(g < 0 ? 0 : g);
@@ -69,7 +77,15 @@ bool windowPosition(float x, float y, double& wx, double& wy)
     return true;
 }
 
-void drawQuads(const Font& font, const stbtt_fontinfo& info, const std::vector<int>& glyphs,
+// The nearest whole pixel, as std::floor(p + 0.5f) gives it without a call to floorf.
+int wholePixel(float p)
+{
+    const float q = p + 0.5f;
+    const int i = static_cast<int>(q);
+    return q < static_cast<float>(i) ? i - 1 : i;
+}
+
+void drawQuads(Font& font, const stbtt_fontinfo& info, const std::vector<int>& glyphs,
                double originX, double originY)
 {
     const float w = static_cast<float>(font.atlasWidth);
@@ -78,9 +94,9 @@ void drawQuads(const Font& font, const stbtt_fontinfo& info, const std::vector<i
     glBegin(GL_QUADS);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const FontGlyph& g = font.glyphs[glyphs[i]];
-        if (i > 0) pen += font.scale * stbtt_GetGlyphKernAdvance(&info, font.glyphs[glyphs[i - 1]].glyph, g.glyph);
+        if (i > 0) pen += fontKerning(font, info, font.glyphs[glyphs[i - 1]].glyph, g.glyph);
         if (g.width > 0) {
-            const float x0 = static_cast<float>(originX + std::floor(pen + 0.5f) + g.left);
+            const float x0 = static_cast<float>(originX + wholePixel(pen) + g.left);
             const float y1 = static_cast<float>(originY + g.top);
             const float x1 = x0 + g.width, y0 = y1 - g.height;
             const float u0 = g.atlasX / w, u1 = (g.atlasX + g.width) / w;

@@ -58,6 +58,12 @@ struct FontGlyph {
     float advance;  // how far the pen moves on, in pixels
 };
 
+// The kerning of one pair of glyphs, by their glyph indices.
+struct FontKerning {
+    int first, second;
+    float pixels;  // added to the pen between them
+};
+
 // A TrueType font at one pixel height: the file's bytes, the metrics, and the atlas of the glyphs
 // drawn so far with its GL texture (0 until first drawn). Filled by loadFont.
 struct Font {
@@ -67,12 +73,16 @@ struct Font {
     int ascent = 0, descent = 0, lineGap = 0;  // in pixels, descent negative
     std::vector<unsigned char> file;
     std::vector<FontGlyph> glyphs;  // by code point, the missing-glyph box first
+    std::vector<FontKerning> kerning;  // the pairs drawn lately: fontKerningSlots, by a hash of the pair
     int atlasWidth = 0, atlasHeight = 0;
     std::vector<unsigned char> atlas;          // coverage, a byte a pixel, rows from the top
     int shelfX = 0, shelfY = 0, shelfHeight = 0;  // where the next glyph goes
     unsigned texture = 0;
     bool atlasChanged = false;  // glyphs added since the texture was last filled
 };
+
+// The pairs of glyphs whose kerning a font keeps at once.
+const int fontKerningSlots = 1024;
 
 // The outcome of loading a font: ok, or a message naming the file and what is wrong with it.
 struct FontResult {
