@@ -96,8 +96,8 @@ void letterView(void (*letter)(float, float, float))
 
 // The TrueType tile's font and the image tiles' pictures, made in main before the window opens.
 Font galleryFont;
-Image checker;   // 8 x 6: a gradient under a checker of clear squares
-Image painted;   // 16 x 12, drawn on with setImagePixel
+Image checker;  // 8 x 6: a gradient under a checker of clear squares
+Image painted;  // 16 x 12, drawn on with setImagePixel
 
 void makePictures()
 {
@@ -106,13 +106,14 @@ void makePictures()
         for (int x = 0; x < 8; ++x) {
             const auto r = static_cast<std::uint8_t>(60 + 24 * x);
             const auto b = static_cast<std::uint8_t>(230 - 30 * y);
-            setImagePixel(checker, x, y, {r, 120, b, (x + y) % 2 == 0 ? std::uint8_t(255) : std::uint8_t(90)});
+            setImagePixel(checker, x, y,
+                          {r, 120, b, (x + y) % 2 == 0 ? std::uint8_t(255) : std::uint8_t(90)});
         }
     painted = makeImage(16, 12, {255, 250, 230, 255});
     for (int i = 0; i < 40; ++i) {
         const double a = 2 * 3.14159265 * i / 40;
-        setImagePixel(painted, static_cast<int>(7.5 + 6 * std::cos(a) + 0.5),
-                      static_cast<int>(5.5 + 4.5 * std::sin(a) + 0.5), {200, 40, 30, 255});
+        setImagePixel(painted, static_cast<int>(std::lround(7.5 + 6 * std::cos(a))),
+                      static_cast<int>(std::lround(5.5 + 4.5 * std::sin(a))), {200, 40, 30, 255});
     }
     for (int x = 0; x < 16; ++x) setImagePixel(painted, x, x * 11 / 15, {40, 60, 200, 255});
 }
@@ -269,7 +270,8 @@ const Exhibit exhibits[] = {
     // Text
     {"drawText", [] { drawText(-30, -4, "Hello, text", ink); }},
     {"drawTextBitmapFont", [] { drawText(-40, -8, "Times 24", blue, bitmapTimesRoman24); }},
-    {"drawTextFont", [] { drawText(-38, -8, "\xC3\x85gh \xCF\x80\xE2\x89\x88", red, galleryFont); }},
+    {"drawTextFont",
+     [] { drawText(-38, -8, "\xC3\x85gh \xCF\x80\xE2\x89\x88", red, galleryFont); }},
 
     // Images
     {"drawImage", [] { drawImage(checker, -32, -24, 32, 24); }},

@@ -52,8 +52,8 @@ void drawPlot()
     }
     for (int y = -1; y <= 1; ++y) {
         const std::string tick = std::to_string(y);
-        drawText(left - 12 - static_cast<float>(textWidth(tick, bitmapHelvetica12)), plotY(static_cast<float>(y)) - 4,
-                 tick, {0.2f, 0.2f, 0.2f}, bitmapHelvetica12);
+        drawText(left - 12 - static_cast<float>(textWidth(tick, bitmapHelvetica12)),
+                 plotY(static_cast<float>(y)) - 4, tick, {0.2f, 0.2f, 0.2f}, bitmapHelvetica12);
     }
     Point curve[101];
     for (int i = 0; i <= 100; ++i) {

@@ -51,8 +51,8 @@ void drawImage(Image& image, float x1, float y1, float x2, float y2, Color tint,
     const float left = std::min(x1, x2), right = std::max(x1, x2);
     const float bottom = std::min(y1, y2), top = std::max(y1, y2);
     // The texture's rows run from the image's top: t = 0 is its first row.
-    const float s = static_cast<float>(image.width) / image.textureWidth;
-    const float t = static_cast<float>(image.height) / image.textureHeight;
+    const float s = static_cast<float>(image.width) / static_cast<float>(image.textureWidth);
+    const float t = static_cast<float>(image.height) / static_cast<float>(image.textureHeight);
 
     // An image shows its own pixels: unlit, and the state it changes left as it was.
     const GLboolean texture = glIsEnabled(GL_TEXTURE_2D), blend = glIsEnabled(GL_BLEND);

@@ -69,7 +69,8 @@ std::string readFileBytes(const std::string& path, long long limit, const std::s
     std::FILE* file = openToRead(path);
     if (file == nullptr) return systemReason(errno);
     // The open file is what is read: checked again, in case another took the path's place.
-    problem = fstat(fileno(file), &status) != 0 ? systemReason(errno) : unreadable(status, limit, kind);
+    problem =
+        fstat(fileno(file), &status) != 0 ? systemReason(errno) : unreadable(status, limit, kind);
     if (problem.empty()) {
         // Read up to the limit whatever the size said: a file may grow, and some say 0.
         bytes.reserve(static_cast<std::size_t>(status.st_size));

@@ -34,7 +34,7 @@ struct Image {
     std::vector<std::uint8_t> pixels;
     unsigned texture = 0;
     int textureWidth = 0, textureHeight = 0;  // the texture's power-of-two size
-    bool changed = false;  // pixels set since the texture was last filled
+    bool changed = false;                     // pixels set since the texture was last filled
 };
 
 // The outcome of loading an image: ok, or a message naming the file and what is wrong with it.

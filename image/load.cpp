@@ -17,7 +17,8 @@ const long long imageFileLimit = 256LL << 20;
 // stb_image's reason, printable: it puts an unknown PNG chunk's name in it, whatever its bytes.
 std::string decoderReason()
 {
-    std::string reason = stbi_failure_reason() != nullptr ? stbi_failure_reason() : "no reason given";
+    std::string reason =
+        stbi_failure_reason() != nullptr ? stbi_failure_reason() : "no reason given";
     for (char& c : reason)
         if (c < 32 || c > 126) c = '?';
     return " (" + reason + ")";
@@ -45,7 +46,7 @@ std::string loadInto(const std::string& path, Image& image)
     if (bytes.empty()) return "empty file";
     const char* format = formatOf(bytes);
     if (format == nullptr) return "not a PNG or JPEG file (by its first bytes)";
-    const std::string damaged = std::string("a damaged or unsupported ") + format + " file";
+    std::string damaged = std::string("a damaged or unsupported ") + format + " file";
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return damaged;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int size = static_cast<int>(bytes.size());

@@ -39,14 +39,16 @@ bool addGlyph(Font& font, const stbtt_fontinfo& info, int codepoint, int glyph, 
     stbtt_GetGlyphBitmapBox(&info, glyph, font.scale, font.scale, &x0, &y0, &x1, &y1);
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
-    out = {codepoint, glyph, 0, 0, x1 - x0, y1 - y0, x0, -y0, advance * font.scale};
+    out = {codepoint, glyph,   0,
+           0,         x1 - x0, y1 - y0,
+           x0,        -y0,     static_cast<float>(advance) * font.scale};
     if (out.width <= 0 || out.height <= 0) {  // a space: nothing to rasterise
         out.width = out.height = 0;
         return true;
     }
     if (!placeBox(font, out.width, out.height, out.atlasX, out.atlasY)) return false;
-    unsigned char* at = font.atlas.data() + static_cast<std::size_t>(out.atlasY) * font.atlasWidth +
-                        out.atlasX;
+    unsigned char* at =
+        font.atlas.data() + static_cast<std::size_t>(out.atlasY) * font.atlasWidth + out.atlasX;
     stbtt_MakeGlyphBitmap(&info, at, out.width, out.height, font.atlasWidth, font.scale, font.scale,
                           glyph);
     font.atlasChanged = true;
@@ -89,10 +91,12 @@ float fontKerning(Font& font, const stbtt_fontinfo& info, int first, int second)
     // A cache, not a map: a pair whose slot another took is looked up in the font again.
     if (font.kerning.size() != static_cast<std::size_t>(fontKerningSlots))
         font.kerning.assign(fontKerningSlots, {-1, -1, 0});
-    const unsigned hash = (static_cast<unsigned>(first) * 2654435761u) ^ static_cast<unsigned>(second);
+    const unsigned hash =
+        (static_cast<unsigned>(first) * 2654435761u) ^ static_cast<unsigned>(second);
     FontKerning& slot = font.kerning[hash % fontKerningSlots];
     if (slot.first != first || slot.second != second)
-        slot = {first, second, font.scale * stbtt_GetGlyphKernAdvance(&info, first, second)};
+        slot = {first, second,
+                font.scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, first, second))};
     return slot.pixels;
 }
 

@@ -98,9 +98,12 @@ void drawQuads(Font& font, const stbtt_fontinfo& info, const std::vector<int>& g
         if (g.width > 0) {
             const float x0 = static_cast<float>(originX + wholePixel(pen) + g.left);
             const float y1 = static_cast<float>(originY + g.top);
-            const float x1 = x0 + g.width, y0 = y1 - g.height;
-            const float u0 = g.atlasX / w, u1 = (g.atlasX + g.width) / w;
-            const float v0 = g.atlasY / h, v1 = (g.atlasY + g.height) / h;
+            const float x1 = x0 + static_cast<float>(g.width);
+            const float y0 = y1 - static_cast<float>(g.height);
+            const float u0 = static_cast<float>(g.atlasX) / w,
+                        u1 = static_cast<float>(g.atlasX + g.width) / w;
+            const float v0 = static_cast<float>(g.atlasY) / h,
+                        v1 = static_cast<float>(g.atlasY + g.height) / h;
             glTexCoord2f(u0, v1);
             glVertex2f(x0, y0);
             glTexCoord2f(u1, v1);
@@ -168,10 +171,12 @@ int textWidth(const std::string& text, const Font& font)
     int previous = -1;
     for (int point : utf8CodePoints(text)) {
         const int glyph = stbtt_FindGlyphIndex(&info, point);
-        if (previous >= 0) pen += font.scale * stbtt_GetGlyphKernAdvance(&info, previous, glyph);
+        if (previous >= 0)
+            pen +=
+                font.scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
-        pen += advance * font.scale;
+        pen += static_cast<float>(advance) * font.scale;
         previous = glyph;
     }
     return static_cast<int>(std::ceil(pen));

@@ -4,6 +4,7 @@
 
 #include "../image/file_bytes.h"
 
+#include <cmath>
 #include <cstdint>
 #include <new>
 
@@ -27,7 +28,8 @@ std::string directoryProblem(const std::string& bytes, std::size_t offset)
     const std::size_t size = bytes.size();
     if (offset + 12 > size) return "truncated: no table directory";
     const std::uint32_t version = bigEndian32(bytes, offset);
-    if (version != 0x00010000 && version != 0x74727565 /* true */ && version != 0x4F54544F /* OTTO */)
+    if (version != 0x00010000 && version != 0x74727565 /* true */ &&
+        version != 0x4F54544F /* OTTO */)
         return "not a TrueType or OpenType font";
     const std::size_t tables = static_cast<unsigned char>(bytes[offset + 4]) << 8 |
                                static_cast<unsigned char>(bytes[offset + 5]);
@@ -60,9 +62,8 @@ std::string fontProblem(const std::string& bytes)
 std::string familyName(const stbtt_fontinfo& info, const std::vector<unsigned char>& file)
 {
     int length = 0;
-    const char* name =
-        stbtt_GetFontNameString(&info, &length, STBTT_PLATFORM_ID_MICROSOFT,
-                                STBTT_MS_EID_UNICODE_BMP, STBTT_MS_LANG_ENGLISH, 1);
+    const char* name = stbtt_GetFontNameString(&info, &length, STBTT_PLATFORM_ID_MICROSOFT,
+                                               STBTT_MS_EID_UNICODE_BMP, STBTT_MS_LANG_ENGLISH, 1);
     const auto* begin = reinterpret_cast<const unsigned char*>(name);
     if (name == nullptr || begin < file.data() || begin + length > file.data() + file.size())
         return {};
@@ -98,9 +99,9 @@ std::string loadInto(const std::string& path, int pixelHeight, Font& font)
     font.scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelHeight));
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-    font.ascent = static_cast<int>(ascent * font.scale + 0.5f);
-    font.descent = -static_cast<int>(-descent * font.scale + 0.5f);
-    font.lineGap = static_cast<int>(lineGap * font.scale + 0.5f);
+    font.ascent = static_cast<int>(std::lround(static_cast<float>(ascent) * font.scale));
+    font.descent = static_cast<int>(std::lround(static_cast<float>(descent) * font.scale));
+    font.lineGap = static_cast<int>(std::lround(static_cast<float>(lineGap) * font.scale));
     font.name = familyName(info, font.file);
     if (font.name.empty()) font.name = baseName(path);
     resetFontAtlas(font, info);

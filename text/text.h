@@ -51,8 +51,8 @@ int textHeight(BitmapFont font);
 
 // One glyph of a font's atlas, by the code point it was drawn for.
 struct FontGlyph {
-    int codepoint;  // -1 for the missing-glyph box
-    int glyph;      // the font's glyph index
+    int codepoint;                      // -1 for the missing-glyph box
+    int glyph;                          // the font's glyph index
     int atlasX, atlasY, width, height;  // its pixels in the atlas, rows from the top
     int left, top;  // the bitmap's top-left corner from the pen, right and up, in pixels
     float advance;  // how far the pen moves on, in pixels
@@ -67,15 +67,17 @@ struct FontKerning {
 // A TrueType font at one pixel height: the file's bytes, the metrics, and the atlas of the glyphs
 // drawn so far with its GL texture (0 until first drawn). Filled by loadFont.
 struct Font {
-    std::string name;     // the font's family name, or the file's name without its folder
-    int pixelHeight = 0;  // from the top of the highest ascender to the bottom of the lowest descender
-    float scale = 0;      // font units to pixels
+    std::string name;  // the font's family name, or the file's name without its folder
+    int pixelHeight =
+        0;            // from the top of the highest ascender to the bottom of the lowest descender
+    float scale = 0;  // font units to pixels
     int ascent = 0, descent = 0, lineGap = 0;  // in pixels, descent negative
     std::vector<unsigned char> file;
     std::vector<FontGlyph> glyphs;  // by code point, the missing-glyph box first
-    std::vector<FontKerning> kerning;  // the pairs drawn lately: fontKerningSlots, by a hash of the pair
+    std::vector<FontKerning>
+        kerning;  // the pairs drawn lately: fontKerningSlots, by a hash of the pair
     int atlasWidth = 0, atlasHeight = 0;
-    std::vector<unsigned char> atlas;          // coverage, a byte a pixel, rows from the top
+    std::vector<unsigned char> atlas;             // coverage, a byte a pixel, rows from the top
     int shelfX = 0, shelfY = 0, shelfHeight = 0;  // where the next glyph goes
     unsigned texture = 0;
     bool atlasChanged = false;  // glyphs added since the texture was last filled

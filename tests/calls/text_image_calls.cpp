@@ -56,29 +56,18 @@ Image smallImage()
 Stream drawnQuad(unsigned texture, float left, float bottom, float right, float top, float s,
                  float t, Color tint, float alpha)
 {
-    return {call("glIsEnabled", {GL_TEXTURE_2D}),
-            call("glIsEnabled", {GL_BLEND}),
-            call("glIsEnabled", {GL_LIGHTING}),
-            call("glDisable", {GL_LIGHTING}),
-            call("glEnable", {GL_TEXTURE_2D}),
-            call("glBindTexture", {GL_TEXTURE_2D, double(texture)}),
-            call("glTexEnvi", {GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE}),
-            call("glEnable", {GL_BLEND}),
-            call("glBlendFunc", {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}),
-            call("glColor4f", {tint.r, tint.g, tint.b, alpha}),
-            begin(GL_QUADS),
-            call("glTexCoord2f", {0, t}),
-            vertex(left, bottom, 0),
-            call("glTexCoord2f", {s, t}),
-            vertex(right, bottom, 0),
-            call("glTexCoord2f", {s, 0}),
-            vertex(right, top, 0),
-            call("glTexCoord2f", {0, 0}),
-            vertex(left, top, 0),
-            end(),
-            // Each was off (the recorder's glIsEnabled says so): turned off again.
-            call("glDisable", {GL_BLEND}),
-            call("glDisable", {GL_TEXTURE_2D})};
+    return {
+        call("glIsEnabled", {GL_TEXTURE_2D}), call("glIsEnabled", {GL_BLEND}),
+        call("glIsEnabled", {GL_LIGHTING}), call("glDisable", {GL_LIGHTING}),
+        call("glEnable", {GL_TEXTURE_2D}), call("glBindTexture", {GL_TEXTURE_2D, double(texture)}),
+        call("glTexEnvi", {GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE}),
+        call("glEnable", {GL_BLEND}), call("glBlendFunc", {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}),
+        call("glColor4f", {tint.r, tint.g, tint.b, alpha}), begin(GL_QUADS),
+        call("glTexCoord2f", {0, t}), vertex(left, bottom, 0), call("glTexCoord2f", {s, t}),
+        vertex(right, bottom, 0), call("glTexCoord2f", {s, 0}), vertex(right, top, 0),
+        call("glTexCoord2f", {0, 0}), vertex(left, top, 0), end(),
+        // Each was off (the recorder's glIsEnabled says so): turned off again.
+        call("glDisable", {GL_BLEND}), call("glDisable", {GL_TEXTURE_2D})};
 }
 
 TEST_F(TextImageCalls, FirstDrawUploadsIntoAPowerOfTwoTextureThenDrawsOneUprightQuad)
@@ -88,19 +77,19 @@ TEST_F(TextImageCalls, FirstDrawUploadsIntoAPowerOfTwoTextureThenDrawsOneUpright
     drawImage(image, 30, 40, -10, 20);
     const unsigned name = image.texture;
     ASSERT_NE(name, 0u);
-    Call sub = call("glTexSubImage2D",
-                    {GL_TEXTURE_2D, 0, 0, 0, 3, 2, GL_RGBA, GL_UNSIGNED_BYTE});
+    Call sub = call("glTexSubImage2D", {GL_TEXTURE_2D, 0, 0, 0, 3, 2, GL_RGBA, GL_UNSIGNED_BYTE});
     sub.text.assign(image.pixels.begin(), image.pixels.end());
-    const Stream upload{call("glGenTextures", {1}),
-                        call("glBindTexture", {GL_TEXTURE_2D, double(name)}),
-                        call("glPixelStorei", {GL_UNPACK_ALIGNMENT, 1}),
-                        call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST}),
-                        call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST}),
-                        call("glTexImage2D", {GL_TEXTURE_2D, 0, GL_RGBA, 4, 2, 0, GL_RGBA,
-                                              GL_UNSIGNED_BYTE}),
-                        sub,
-                        call("glPixelStorei", {GL_UNPACK_ALIGNMENT, 4})};
-    EXPECT_EQ(recordedCalls(), cat({upload, drawnQuad(name, -10, 20, 30, 40, 0.75f, 1, {1, 1, 1}, 1)}));
+    const Stream upload{
+        call("glGenTextures", {1}),
+        call("glBindTexture", {GL_TEXTURE_2D, double(name)}),
+        call("glPixelStorei", {GL_UNPACK_ALIGNMENT, 1}),
+        call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST}),
+        call("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST}),
+        call("glTexImage2D", {GL_TEXTURE_2D, 0, GL_RGBA, 4, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE}),
+        sub,
+        call("glPixelStorei", {GL_UNPACK_ALIGNMENT, 4})};
+    EXPECT_EQ(recordedCalls(),
+              cat({upload, drawnQuad(name, -10, 20, 30, 40, 0.75f, 1, {1, 1, 1}, 1)}));
     EXPECT_EQ(image.textureWidth, 4);
     EXPECT_EQ(image.textureHeight, 2);
 
@@ -116,11 +105,10 @@ TEST_F(TextImageCalls, FirstDrawUploadsIntoAPowerOfTwoTextureThenDrawsOneUpright
     Call again = sub;
     again.text.assign(image.pixels.begin(), image.pixels.end());
     EXPECT_EQ(again.text.substr(20, 4), std::string("\x09\x08\x07\x06", 4));
-    EXPECT_EQ(recordedCalls(),
-              cat({{call("glBindTexture", {GL_TEXTURE_2D, double(name)}),
-                    call("glPixelStorei", {GL_UNPACK_ALIGNMENT, 1}), again,
-                    call("glPixelStorei", {GL_UNPACK_ALIGNMENT, 4})},
-                   drawnQuad(name, -10, 20, 30, 40, 0.75f, 1, {1, 1, 1}, 1)}));
+    EXPECT_EQ(recordedCalls(), cat({{call("glBindTexture", {GL_TEXTURE_2D, double(name)}),
+                                     call("glPixelStorei", {GL_UNPACK_ALIGNMENT, 1}), again,
+                                     call("glPixelStorei", {GL_UNPACK_ALIGNMENT, 4})},
+                                    drawnQuad(name, -10, 20, 30, 40, 0.75f, 1, {1, 1, 1}, 1)}));
 
     clearRecording();
     unloadImage(image);

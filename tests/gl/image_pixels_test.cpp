@@ -15,7 +15,8 @@ Image testImage()
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
             setImagePixel(image, x, y,
-                          {std::uint8_t(40 * x + 10), std::uint8_t(90 * y + 5), std::uint8_t(200 - 30 * x), 255});
+                          {std::uint8_t(40 * x + 10), std::uint8_t(90 * y + 5),
+                           std::uint8_t(200 - 30 * x), 255});
     return image;
 }
 

@@ -118,7 +118,10 @@ TEST_F(TrueTypePixels, ACodePointTheFontLacksDrawsItsMissingGlyphBox)
 {
     ASSERT_EQ(stbtt_FindGlyphIndex(&info, 0x4E00), 0) << "DejaVu Sans has no CJK";
     pixelView();
-    drawText(100, 300, "a\xE4\xB8\x80" "b", {1, 1, 1}, font);  // a, U+4E00, b
+    drawText(100, 300,
+             "a\xE4\xB8\x80"
+             "b",
+             {1, 1, 1}, font);  // a, U+4E00, b
     const std::vector<int> glyphs{stbtt_FindGlyphIndex(&info, 'a'), 0,
                                   stbtt_FindGlyphIndex(&info, 'b')};
     int lit = 0;

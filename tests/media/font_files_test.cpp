@@ -41,7 +41,8 @@ TEST_F(FontFiles, EveryBadFileOrSizeGetsOneMessageNamingItAndAnEmptyRecord)
         {path("folder.ttf"), 20, "is a directory, not a font file"},
         {write("empty.ttf", ""), 20, "empty file"},
         {write("short.ttf", "abc"), 20, "truncated: too short for a font"},
-        {write("text.ttf", "this is plainly not a font file\n"), 20, "not a TrueType or OpenType font"},
+        {write("text.ttf", "this is plainly not a font file\n"), 20,
+         "not a TrueType or OpenType font"},
         {write("picture.ttf", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), 20,
          "not a TrueType or OpenType font"},
         {write("directory.ttf", dejavu.substr(0, 40)), 20, "truncated in its table directory"},
@@ -70,11 +71,11 @@ TEST_F(FontFiles, Utf8DecodesStrictlyWithOneReplacementABadByte)
         std::vector<int> points;
     } cases[] = {
         {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", {'a', 0xE9, 0x20AC, 0x1F600}},
-        {"\xC3", {0xFFFD}},                          // cut short
-        {"\xC0\xAF", {0xFFFD, 0xFFFD}},              // overlong '/'
-        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
+        {"\xC3", {0xFFFD}},                                      // cut short
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},                          // overlong '/'
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},              // a surrogate
         {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},  // past U+10FFFF
-        {"\x80z", {0xFFFD, 'z'}},                    // a lone continuation byte
+        {"\x80z", {0xFFFD, 'z'}},                                // a lone continuation byte
     };
     for (const auto& c : cases) EXPECT_EQ(utf8CodePoints(c.text), c.points) << c.text;
 }

@@ -398,7 +398,10 @@ void glDeleteTextures(GLsizei n, const GLuint* names)
     for (GLsizei i = 0; i < n; ++i) args.push_back(names[i]);
     record("glDeleteTextures", args);
 }
-void glBindTexture(GLenum target, GLuint name) { record("glBindTexture", {double(target), double(name)}); }
+void glBindTexture(GLenum target, GLuint name)
+{
+    record("glBindTexture", {double(target), double(name)});
+}
 
 namespace {
 
