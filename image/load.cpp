@@ -31,6 +31,21 @@ long long bigEndian32(const std::string& b, std::size_t at)
     return v;
 }
 
+// Whether every chunk of a PNG lies inside the file. stb_image takes a chunk's length as given
+// and makes room for it before reading: 500 bytes claiming a gigabyte of pixel data would take a
+// gigabyte.
+bool pngChunksFit(const std::string& bytes)
+{
+    std::size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const auto length = static_cast<std::size_t>(bigEndian32(bytes, at));
+        if (length > bytes.size() - at - 12) return false;
+        if (bytes.compare(at + 4, 4, "IEND") == 0) return true;
+        at += 12 + length;
+    }
+    return at == bytes.size();
+}
+
 const char* formatOf(const std::string& bytes)
 {
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) return "PNG";
@@ -57,6 +72,7 @@ std::string loadInto(const std::string& path, Image& image)
         if (bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) return damaged + " (no header)";
         width = bigEndian32(bytes, 16);
         height = bigEndian32(bytes, 20);
+        if (!pngChunksFit(bytes)) return damaged + " (a chunk runs past the end of the file)";
     } else {
         int w = 0, h = 0;
         if (stbi_info_from_memory(data, size, &w, &h, &channels) == 0)

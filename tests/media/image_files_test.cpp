@@ -114,6 +114,10 @@ TEST_F(ImageFiles, EveryBadFileGetsOneMessageNamingItAndAnEmptyRecord)
         {write("signature.png", good.substr(0, 8)), "a damaged or unsupported PNG file"},
         {write("truncated.jpg", goodJpeg.substr(0, goodJpeg.size() / 3)),
          "a damaged or unsupported JPEG file"},
+        // 500 bytes must not make room for the gigabyte its data chunk claims.
+        {write("claims.png",
+               pngHeader(32, 32) + std::string("\x3f\xff\xff\xffIDAT", 8) + std::string(500, 'x')),
+         "a damaged or unsupported PNG file (a chunk runs past the end of the file)"},
         {write("huge.png", pngHeader(100000, 100000)),
          "100000 x 100000 pixels, more than 8192 a side or 16777216 in all"},
         {write("wide.png", pngHeader(8193, 1)),
