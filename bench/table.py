@@ -3,7 +3,7 @@
 
 Usage: table.py RESULTS_DIR
 
-RESULTS_DIR holds what scripts/bench wrote: gl-N.txt, math-N.txt and model-N.txt (the --paired
+RESULTS_DIR holds what scripts/bench wrote: gl-N.txt, words-N.txt, math-N.txt and model-N.txt (the --paired
 output of bench_gl, bench_math and bench_model, one file per run), streams.txt, equality.txt, frames.bin (the swap timer's log),
 pacing.txt (warm-up and measured seconds), web-pacing.json (bench/web_pacing.js: the viewer's page
 in headless Chromium), recording.json (bench/recording.py), frames.callgrind and frames.count,
@@ -105,6 +105,20 @@ def gl_rows(directory, rows):
         fmt_ns(median(ten)), "%.2f" % median([e / t for e, t in zip(frame_excess, ten)]),
         "%.2f-%.2f" % (min(e / t for e, t in zip(frame_excess, ten)), max(e / t for e, t in zip(frame_excess, ten))),
         "", "")
+
+
+def words_rows(directory, rows):
+    runs = load_runs(directory, "words")
+    if not runs:
+        return
+    # The same GL calls on both sides; the library's side also decodes, looks up and lays out.
+    for name, label in (("trueTypeText", "drawText, 1000 TrueType characters (10 lines of 100)"),
+                        ("drawImage", "drawImage, 1024 x 1024, texture made once")):
+        mid, low, high = ratio_over_runs(runs, name)
+        lib = median([r[name + "/a"] for r in runs])
+        raw = median([r[name + "/b"] for r in runs])
+        row(rows, "1t text/image", label, fmt_ns(lib), fmt_ns(raw) + " raw", "%.3f" % mid,
+            "%.3f-%.3f" % (low, high), "<= 1.05", "yes" if mid <= 1.05 else "NO")
 
 
 def math_rows(directory, rows, equality):
@@ -368,6 +382,7 @@ def main():
     directory = Path(sys.argv[1])
     rows = []
     gl_rows(directory, rows)
+    words_rows(directory, rows)
     math_rows(directory, rows, read_equality(directory / "equality.txt"))
     model_rows(directory, rows)
     pacing_rows(directory, rows)

@@ -81,3 +81,6 @@ orvandel_module(draw LIBRARY HEADERS draw.h)
 orvandel_module(mesh LIBRARY HEADERS mesh.h PARTS mesh_normals)
 orvandel_module(model LIBRARY HEADERS model.h)
 orvandel_module(scene LIBRARY HEADERS scene.h)
+# Words and pictures beside the library: they use it, it never uses them.
+orvandel_module(image LIBRARY HEADERS image.h PARTS file_bytes)
+orvandel_module(text LIBRARY HEADERS text.h)

@@ -2,7 +2,7 @@
 # winpthread) is linked into them, and a GLUT that comes as a DLL is copied beside them in the
 # build tree and installed beside them. (Microsoft's runtime ships with Windows.)
 set(orvandel_programs "")
-foreach(program orvandel gallery meshes model_viewer)
+foreach(program orvandel gallery meshes model_viewer labels_and_images)
   if(TARGET ${program})
     list(APPEND orvandel_programs ${program})
   endif()
@@ -22,3 +22,21 @@ if(orvandel_glut_type STREQUAL "SHARED_LIBRARY")
   add_custom_target(orvandel_glut_dll ALL ${copies} VERBATIM)
   install(FILES $<TARGET_FILE:${orvandel_glut_target}> DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+
+# The text module's default font, DejaVu Sans, beside every program and installed with them: a
+# Windows system has no DejaVu, and the module looks beside the program (text/default_font.cpp).
+# The file is the Linux host's, from fonts-dejavu-core.
+find_file(ORVANDEL_WINDOWS_FONT DejaVuSans.ttf
+  PATHS /usr/share/fonts/truetype/dejavu /usr/local/share/fonts/truetype/dejavu
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT ORVANDEL_WINDOWS_FONT)
+  message(FATAL_ERROR "The Windows build copies DejaVu Sans beside its programs: install "
+                      "fonts-dejavu-core, or set ORVANDEL_WINDOWS_FONT to DejaVuSans.ttf")
+endif()
+set(font_copies "")
+foreach(program IN LISTS orvandel_programs)
+  list(APPEND font_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ORVANDEL_WINDOWS_FONT}
+    $<TARGET_FILE_DIR:${program}>)
+endforeach()
+add_custom_target(orvandel_default_font ALL ${font_copies} VERBATIM)
+install(FILES ${ORVANDEL_WINDOWS_FONT} DESTINATION ${CMAKE_INSTALL_BINDIR})

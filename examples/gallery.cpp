@@ -1,16 +1,19 @@
 // Every drawing operation of the library at work, one tile each, in one window.
 //
-//   gallery               all the tiles, labelled, in an 880 by 500 window
+//   gallery               all the tiles, labelled, in an 880 by 600 window
 //   gallery fillEllipse   one tile alone, twice the size, in a 200 by 160 window
 //   gallery --list        the names of the tiles, one a line
 //
 // Each tile draws in its own box of -45 to 45 by -30 to 30 units round its centre.
 #include "draw/draw.h"
+#include "image/image.h"
 #include "scene/scene.h"
+#include "text/text.h"
 
 #include "core/glut.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -89,6 +92,30 @@ void letterView(void (*letter)(float, float, float))
     setColor(ink);
     letter(-5, -6, 0);
     glPopMatrix();
+}
+
+// The TrueType tile's font and the image tiles' pictures, made in main before the window opens.
+Font galleryFont;
+Image checker;  // 8 x 6: a gradient under a checker of clear squares
+Image painted;  // 16 x 12, drawn on with setImagePixel
+
+void makePictures()
+{
+    checker = makeImage(8, 6, {0, 0, 0, 255});
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const auto r = static_cast<std::uint8_t>(60 + 24 * x);
+            const auto b = static_cast<std::uint8_t>(230 - 30 * y);
+            setImagePixel(checker, x, y,
+                          {r, 120, b, (x + y) % 2 == 0 ? std::uint8_t(255) : std::uint8_t(90)});
+        }
+    painted = makeImage(16, 12, {255, 250, 230, 255});
+    for (int i = 0; i < 40; ++i) {
+        const double a = 2 * 3.14159265 * i / 40;
+        setImagePixel(painted, static_cast<int>(std::lround(7.5 + 6 * std::cos(a))),
+                      static_cast<int>(std::lround(5.5 + 4.5 * std::sin(a))), {200, 40, 30, 255});
+    }
+    for (int x = 0; x < 16; ++x) setImagePixel(painted, x, x * 11 / 15, {40, 60, 200, 255});
 }
 
 const Exhibit exhibits[] = {
@@ -239,6 +266,17 @@ const Exhibit exhibits[] = {
          drawScene();
          glPopMatrix();
      }},
+
+    // Text
+    {"drawText", [] { drawText(-30, -4, "Hello, text", ink); }},
+    {"drawTextBitmapFont", [] { drawText(-40, -8, "Times 24", blue, bitmapTimesRoman24); }},
+    {"drawTextFont",
+     [] { drawText(-38, -8, "\xC3\x85gh \xCF\x80\xE2\x89\x88", red, galleryFont); }},
+
+    // Images
+    {"drawImage", [] { drawImage(checker, -32, -24, 32, 24); }},
+    {"drawImageTint", [] { drawImage(checker, -32, -24, 32, 24, gold, 0.8f); }},
+    {"setImagePixel", [] { drawImage(painted, -32, -24, 32, 24); }},
 };
 
 const int exhibitCount = sizeof exhibits / sizeof exhibits[0];
@@ -294,6 +332,9 @@ int main(int argc, char** argv)
         return 0;
     }
     glutInit(&argc, argv);
+    const FontResult font = loadDefaultFont(24, galleryFont);
+    if (!font.ok) std::fprintf(stderr, "gallery: %s\n", font.message.c_str());
+    makePictures();
     if (argc > 1) {
         for (const Exhibit& exhibit : exhibits)
             if (std::strcmp(exhibit.name, argv[1]) == 0) solo = &exhibit;

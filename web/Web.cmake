@@ -103,7 +103,7 @@ function(orvandel_web_pages)
   target_sources(orvandel PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/viewer_exports.cpp)
   target_link_options(orvandel PRIVATE "-sEXPORTED_FUNCTIONS=_main,_viewerTakeLastKey")
   if(TARGET gallery)
-    add_web_page(gallery TITLE Gallery WIDTH 880 HEIGHT 500)
+    add_web_page(gallery TITLE Gallery WIDTH 880 HEIGHT 600)
     add_web_page(meshes TITLE Meshes WIDTH 480 HEIGHT 480)
     # The page has no file to open: the example teapot goes into it, where the program looks
     # when it is given none.

@@ -1,23 +1,16 @@
 // label.cpp: an ellipse with its name written under it in GLUT's bitmap font.
 #include <orvandel/core/glut.h>
 #include <orvandel/draw/draw.h>
-
-// Writes text with its baseline starting at (x, y), in the current colour. The raster position
-// goes through the matrices like a vertex; the letters are pixels, the same size whatever the
-// matrices do.
-void label(float x, float y, const char* text)
-{
-    glRasterPos2f(x, y);
-    for (const char* c = text; *c != '\0'; ++c) glutBitmapCharacter(GLUT_BITMAP_HELVETICA_18, *c);
-}
+#include <orvandel/text/text.h>
 
 void display()
 {
     glClear(GL_COLOR_BUFFER_BIT);
     fillEllipse(-0.5f, 0.6f, 0.5f, -0.2f, makeColor(0.8f, 0.8f, 0.5f));
     drawEllipse(-0.5f, 0.6f, 0.5f, -0.2f, makeColor(0, 0, 0));
-    setColor(0, 0, 0);  // the colour is taken at glRasterPos: set it first
-    label(-0.2f, -0.5f, "ellipse");
+    // The baseline starts at (-0.2, -0.5); the letters are pixels, the same size whatever the
+    // matrices do.
+    drawText(-0.2f, -0.5f, "ellipse", makeColor(0, 0, 0), bitmapHelvetica18);
     glutSwapBuffers();
 }
 

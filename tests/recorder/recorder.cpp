@@ -389,3 +389,72 @@ void glutMainLoop() { record("glutMainLoop"); }
 void glutSwapBuffers() { record("glutSwapBuffers"); }
 
 }  // extern "C"
+
+// Text and textures ------------------------------------------------------------------------------
+
+void glRasterPos2f(GLfloat x, GLfloat y) { record("glRasterPos2f", {x, y}); }
+void glVertex2f(GLfloat x, GLfloat y) { record("glVertex2f", {x, y}); }
+void glTexCoord2f(GLfloat s, GLfloat t) { record("glTexCoord2f", {s, t}); }
+void glBlendFunc(GLenum source, GLenum destination)
+{
+    record("glBlendFunc", {double(source), double(destination)});
+}
+void glTexEnvi(GLenum target, GLenum name, GLint value)
+{
+    record("glTexEnvi", {double(target), double(name), double(value)});
+}
+void glTexParameteri(GLenum target, GLenum name, GLint value)
+{
+    record("glTexParameteri", {double(target), double(name), double(value)});
+}
+// Texture names count up from 1 in each process, as a fresh context's do.
+void glGenTextures(GLsizei n, GLuint* names)
+{
+    static GLuint next = 1;
+    record("glGenTextures", {double(n)});
+    for (GLsizei i = 0; i < n; ++i) names[i] = next++;
+}
+void glDeleteTextures(GLsizei n, const GLuint* names)
+{
+    std::vector<double> args{double(n)};
+    for (GLsizei i = 0; i < n; ++i) args.push_back(names[i]);
+    record("glDeleteTextures", args);
+}
+void glBindTexture(GLenum target, GLuint name)
+{
+    record("glBindTexture", {double(target), double(name)});
+}
+
+namespace {
+
+// The RGBA bytes a texture call was given, as its text (none for a null pointer); the unpack
+// alignment is taken to be 1, as the library sets it around every upload.
+void recordTexels(const char* name, std::vector<double> args, GLsizei w, GLsizei h,
+                  const void* pixels)
+{
+    Call c = call(name, std::move(args));
+    if (pixels != nullptr)
+        c.text.assign(static_cast<const char*>(pixels), static_cast<std::size_t>(w) * h * 4);
+    calls().push_back(c);
+}
+
+}  // namespace
+
+void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei w, GLsizei h,
+                  GLint border, GLenum format, GLenum type, const void* pixels)
+{
+    recordTexels("glTexImage2D",
+                 {double(target), double(level), double(internalFormat), double(w), double(h),
+                  double(border), double(format), double(type)},
+                 w, h, pixels);
+}
+void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h,
+                     GLenum format, GLenum type, const void* pixels)
+{
+    recordTexels("glTexSubImage2D",
+                 {double(target), double(level), double(x), double(y), double(w), double(h),
+                  double(format), double(type)},
+                 w, h, pixels);
+}
+
+void recordCall(Call c) { calls().push_back(std::move(c)); }

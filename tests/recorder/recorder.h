@@ -73,5 +73,8 @@ struct DrawnArrays {
 // Every draw since the last clearRecording, in order.
 const std::vector<DrawnArrays>& recordedArrays();
 
+// What glutBitmapWidth answers for every character.
+const int recorderCharacterWidth = 9;
+
 // Prints a call as "glVertex3f(1, 2, 0)", with every digit needed to tell floats apart.
 std::ostream& operator<<(std::ostream& out, const Call& c);

@@ -290,7 +290,7 @@ describe('the gallery page', () => {
     const program = path.join(desktop, 'examples/gallery');
     const tiles = spawnSync(program, ['--list'], { encoding: 'utf8' }).stdout.trim().split('\n').length;
     await assertPageAsWindow({
-      name: 'gallery', title: 'Gallery', width: 880, height: 500, program, check: 'gallery', extra: [String(tiles)],
+      name: 'gallery', title: 'Gallery', width: 880, height: 600, program, check: 'gallery', extra: [String(tiles)],
     });
   });
 });
