@@ -282,14 +282,6 @@ void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* poin
     record("glTexCoordPointer", {double(size), double(type), double(stride)});
     texCoordArray = {texCoordArray.enabled, size, type, stride, pointer};
 }
-void glBindTexture(GLenum target, GLuint texture)
-{
-    record("glBindTexture", {double(target), double(texture)});
-}
-void glTexParameteri(GLenum target, GLenum pname, GLint param)
-{
-    record("glTexParameteri", {double(target), double(pname), double(param)});
-}
 // 16-bit indices only.
 void glDrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, GLenum type,
                          const void* indices)
