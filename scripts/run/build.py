@@ -247,6 +247,7 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
     log_file = build_dir / "one-file" / f"{name}.log"
     program = work / name
     told = False
+    configure_log = ""
 
     def tell() -> None:
         nonlocal told
@@ -264,6 +265,7 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
         status, log = logged(["cmake", "-S", str(root / "cmake" / "one_file"), "-B", str(work),
                               f"-Dorvandel_DIR={build_dir}", f"-DORVANDEL_DRAWING={source}",
                               *settings], verbose)
+        configure_log = log
         where = kept(log_file, log)
         if status != 0:
             raise Failure(f"CMake could not configure the build of {shown_as} in {work}; "
@@ -281,7 +283,7 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
         status, log = recorded.run(commands, verbose)
     else:
         status, log = logged(["cmake", "--build", str(work)], verbose)
-    where = kept(log_file, log)
+    where = kept(log_file, configure_log + log)
     if status != 0:
         begun.failed()
         if NO_MAIN.search(log):
