@@ -79,10 +79,11 @@ def kept(log_file: Path, log: str) -> str:
 
 
 def viewer(root: Path, build_dir: Path, settings: tuple[str, ...] = (),
-           verbose: bool = False) -> Path:
+           verbose: bool = False, say: bool = True) -> Path:
     """Configures and builds the whole project for the viewer; settings are more cmake -D
-    options (the sanitizers' flags)."""
-    announce("the viewer")
+    options (the sanitizers' flags); say, the line that says it builds."""
+    if say:
+        announce("the viewer")
     log = ""
     for command in (["cmake", "-S", str(root), "-B", str(build_dir), "-DBUILD_TESTING=OFF",
                      *settings], ["cmake", "--build", str(build_dir), "-j", jobs()]):
@@ -111,6 +112,9 @@ def library_fresh(root: Path, build_dir: Path) -> bool:
     """Whether nothing the library is built from changed since its last good build began."""
     try:
         built = (build_dir / LIBRARY_BUILT).stat().st_mtime_ns
+        # Configured again since (its options changed, say): make is to tell what that changes.
+        if (build_dir / "Makefile").stat().st_mtime_ns > built:
+            return False
     except OSError:
         return False
     if recorded.configure_stale(build_dir):
@@ -142,8 +146,6 @@ def library(root: Path, build_dir: Path, settings: tuple[str, ...] = (),
     again (a library file is missing)."""
     if not again and library_fresh(root, build_dir):
         return
-    build_dir.mkdir(parents=True, exist_ok=True)
-    begun = Stamp(build_dir / LIBRARY_BUILT)
     fresh = not (build_dir / "CMakeCache.txt").is_file()
     listed = build_dir / modules.MODULES_FILE
     log = ""
@@ -152,10 +154,10 @@ def library(root: Path, build_dir: Path, settings: tuple[str, ...] = (),
         status, log = logged(["cmake", "-S", str(root), "-B", str(build_dir),
                               *(["-DBUILD_TESTING=OFF", *settings] if fresh else [])], verbose)
         if status != 0:
-            begun.failed()
             where = kept(build_dir / LIBRARY_LOG, log)
             raise Failure(f"the library could not be configured; {where}",
                           output=failed_output(log))
+    begun = Stamp(build_dir / LIBRARY_BUILT)  # after the configure, which writes the Makefile
     targets = [module.name for module in modules.listed(build_dir) if module.library]
     status, output = logged(["cmake", "--build", str(build_dir), "-j", jobs(), "--target",
                              *targets], verbose)

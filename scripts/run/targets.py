@@ -88,8 +88,11 @@ def verbose(request: ViewRequest) -> bool:
     return bool(request.options.get("verbose"))
 
 
-def viewer(request: ViewRequest, build_dir: Path) -> Target:
-    return Target(program=build.viewer(ROOT, build_dir, cmake_settings(request), verbose(request)),
+def viewer(request: ViewRequest, build_dir: Path, again: bool = False) -> Target:
+    """The viewer's target; again, for a rebuild after a save, which the watch loop has already
+    told of."""
+    return Target(program=build.viewer(ROOT, build_dir, cmake_settings(request), verbose(request),
+                                       say=not again),
                   args=request.args, shown_as="the viewer", picture=build_dir / "orvandel.png",
                   title=VIEWER_TITLE)
 
