@@ -10,8 +10,9 @@ linking the same file by hand with the same flags (g++, as the drawing's tree re
 Usage: live_loop.py OUT.json [SAVES]
 
 Each save is followed by one compile and link by hand, into files of its own, so that both sides
-share the machine's load. Writes {"saves": [...], "by_hand": [...], "picture_saves": [...],
-"picture_by_hand": [...], "again": [...]} in seconds; bench/table.py makes its rows (medians and
+share the machine's load. The rebuild's own share of a save, the build of the saved drawing alone, is measured the same
+way. Writes {"saves": [...], "by_hand": [...], "picture_saves": [...], "picture_by_hand": [...],
+"again": [...], "rebuild": [...], "rebuild_by_hand": [...]} in seconds; bench/table.py makes its rows (medians and
 95th percentiles). scripts/view runs with Debian's python3 first on the PATH, as
 scripts/python.sh installs it (a version manager's shim ahead of it costs its own start-up).
 Only the standard library is used (and the project's scripts/run)."""
@@ -29,7 +30,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "scripts"))
 
-from run import recorded  # noqa: E402
+from run import build, recorded  # noqa: E402
 from run.xserver import PrivateDisplay  # noqa: E402
 from run.xwindows import window_titled  # noqa: E402
 
@@ -206,6 +207,22 @@ def again(folder, build_dir, runs):
     return times
 
 
+def rebuild_alone(folder, build_dir, saves):
+    """The build of a saved drawing alone, as --watch runs it (scripts/run's build.drawing), each
+    followed by a compile by hand: the rebuild's own share of a save."""
+    source = folder / "live_rebuild.cpp"
+    source.write_text(DRAWING % ("0.0f, 0.0f, 0.0f", TITLE))
+    build.drawing(ROOT, build_dir, source, source.name, say=False)
+    times, hand = [], []
+    for number in range(saves):
+        source.write_text(colour_text(number)[1])
+        start = time.monotonic()
+        build.drawing(ROOT, build_dir, source, source.name, say=False)
+        times.append(time.monotonic() - start)
+        hand.append(by_hand(build_dir / "one-file" / source.stem, source, folder))
+    return times, hand
+
+
 def p95(values):
     return statistics.quantiles(values, n=20, method="inclusive")[-1]
 
@@ -218,10 +235,13 @@ def main():
         window, window_hand = to_window(Path(folder), build_dir, saves)
         picture, picture_hand = to_picture(Path(folder), build_dir, saves)
         runs = again(Path(folder), build_dir, saves)
+        rebuild, rebuild_hand = rebuild_alone(Path(folder), build_dir, saves)
     out.write_text(json.dumps({"saves": window, "by_hand": window_hand, "picture_saves": picture,
-                               "picture_by_hand": picture_hand, "again": runs}))
+                               "picture_by_hand": picture_hand, "again": runs,
+                               "rebuild": rebuild, "rebuild_by_hand": rebuild_hand}))
     for what, times, hand in (("window", window, window_hand),
-                              ("picture", picture, picture_hand)):
+                              ("picture", picture, picture_hand),
+                              ("rebuild alone", rebuild, rebuild_hand)):
         print(f"save to {what}: median {statistics.median(times):.2f} s, p95 {p95(times):.2f} s; "
               f"by hand median {statistics.median(hand):.2f} s", file=sys.stderr)
     print(f"view again: median {statistics.median(runs):.2f} s, p95 {p95(runs):.2f} s",

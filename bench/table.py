@@ -264,12 +264,15 @@ def live_rows(directory, rows):
     window = directory / "live-window.json"
     if window.exists():
         data = json.loads(window.read_text())
-        for what, saves, hand in (("window's first frame", data["saves"], data["by_hand"]),
-                                  ("PNG", data.get("picture_saves"), data.get("picture_by_hand"))):
+        for what, saves, hand in (
+                ("save to new window's first frame", data["saves"], data["by_hand"]),
+                ("save to new PNG", data.get("picture_saves"), data.get("picture_by_hand")),
+                ("the rebuild of a save alone", data.get("rebuild"),
+                 data.get("rebuild_by_hand"))):
             if not saves:
                 continue
             ratio = median(saves) / median(hand)
-            row(rows, "5 live", "save to new %s, median of %d saves" % (what, len(saves)),
+            row(rows, "5 live", "%s, median of %d saves" % (what, len(saves)),
                 "%.2f s" % median(saves), "%.2f s by hand" % median(hand), "%.2f" % ratio,
                 "p95 %.2f s / %.2f s" % (p95(saves), p95(hand)), "<= 1.2",
                 "yes" if ratio <= 1.2 else "NO")
