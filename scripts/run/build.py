@@ -278,6 +278,8 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
         tell()  # a library file gone: make builds it again
         library(root, build_dir, settings, verbose, again=True)
     if commands and program_fresh(work, commands, program):
+        kept(log_file, configure_log + f"{program} is up to date: nothing it was built from "
+                                       "changed since; nothing built\n")
         return program
     tell()
     begun = Stamp(work / BUILT)

@@ -94,10 +94,10 @@ def test_nothing_is_built_when_nothing_changed(tree):
     build_dir, source, work, log = tree
     program = built(build_dir, source)
     made = program.stat().st_mtime_ns
-    log.unlink()
     assert built(build_dir, source) == program
     assert program.stat().st_mtime_ns == made
-    assert not log.exists()
+    assert log.read_text().endswith("is up to date: nothing it was built from changed since; "
+                                    "nothing built\n")
 
 
 @needs_x
