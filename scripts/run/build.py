@@ -278,8 +278,10 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
         tell()  # a library file gone: make builds it again
         library(root, build_dir, settings, verbose, again=True)
     if commands and program_fresh(work, commands, program):
-        kept(log_file, configure_log + f"{program} is up to date: nothing it was built from "
-                                       "changed since; nothing built\n")
+        fresh = f"{program} is up to date: nothing it was built from changed since; nothing built\n"
+        kept(log_file, configure_log + fresh)
+        if verbose:
+            sys.stderr.write(fresh)
         return program
     tell()
     begun = Stamp(work / BUILT)
