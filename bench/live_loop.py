@@ -13,9 +13,10 @@ Each save is followed by one compile and link by hand, into files of its own, so
 share the machine's load. The rebuild's own share of a save, the build of the saved drawing
 alone, is measured the same way. Writes {"saves": [...], "by_hand": [...], "picture_saves":
 [...], "picture_by_hand": [...], "again": [...], "rebuild": [...], "rebuild_by_hand": [...]} in
-seconds; bench/table.py makes its rows (medians and 95th percentiles). scripts/view runs with Debian's python3 first on the PATH, as
-scripts/python.sh installs it (a version manager's shim ahead of it costs its own start-up).
-Only the standard library is used (and the project's scripts/run)."""
+seconds; bench/table.py makes its rows (medians and 95th percentiles). scripts/view runs with
+Debian's python3 first on the PATH, as scripts/python.sh installs it (a version manager's shim
+ahead of it costs its own start-up). Only the standard library is used (and the project's
+scripts/run)."""
 import json
 import os
 import re
