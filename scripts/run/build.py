@@ -234,6 +234,22 @@ def program_fresh(work: Path, commands: recorded.Commands, program: Path) -> boo
     return latest is not None and latest < built <= made
 
 
+def configure(root: Path, build_dir: Path, source: Path, shown_as: str,
+              settings: tuple[str, ...], verbose: bool) -> str:
+    """Configures the drawing's tree for source with these settings; its log."""
+    work = build_dir / "one-file" / source.stem
+    (work / CONFIGURED).unlink(missing_ok=True)
+    status, log = logged(["cmake", "-S", str(root / "cmake" / "one_file"), "-B", str(work),
+                          f"-Dorvandel_DIR={build_dir}", f"-DORVANDEL_DRAWING={source}",
+                          *settings], verbose)
+    where = kept(build_dir / "one-file" / f"{source.stem}.log", log)
+    if status != 0:
+        raise Failure(f"CMake could not configure the build of {shown_as} in {work}; {where}",
+                      output=failed_output(log))
+    (work / CONFIGURED).write_text(marker_text(source, settings))
+    return log
+
+
 def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
             settings: tuple[str, ...] = (), verbose: bool = False, say: bool = True) -> Path:
     """Builds the drawing at the absolute path source as a project of its own in
@@ -249,7 +265,7 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
     log_file = build_dir / "one-file" / f"{name}.log"
     program = work / name
     told = False
-    configure_log = ""
+    configure_log = ""  # the log file holds the configure too, where there was one
 
     def tell() -> None:
         nonlocal told
@@ -263,16 +279,7 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
     work.mkdir(parents=True, exist_ok=True)
     if not configured(work, source, settings):
         tell()
-        (work / CONFIGURED).unlink(missing_ok=True)
-        status, log = logged(["cmake", "-S", str(root / "cmake" / "one_file"), "-B", str(work),
-                              f"-Dorvandel_DIR={build_dir}", f"-DORVANDEL_DRAWING={source}",
-                              *settings], verbose)
-        configure_log = log
-        where = kept(log_file, log)
-        if status != 0:
-            raise Failure(f"CMake could not configure the build of {shown_as} in {work}; "
-                          f"{where}", output=failed_output(log))
-        (work / CONFIGURED).write_text(marker_text(source, settings))
+        configure_log = configure(root, build_dir, source, shown_as, settings, verbose)
     commands = recorded.read(work, work / "CMakeFiles" / "drawing.dir", source)
     if commands and recorded.newest(commands.libraries()) is None:
         tell()  # a library file gone: make builds it again
