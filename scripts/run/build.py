@@ -36,10 +36,11 @@ BUILT = "orvandel-built"
 # In the build folder, its time when the last good build of the library began; a later change to
 # a file of the library's folders, or to a file its configure read, builds the library again.
 LIBRARY_BUILT = "orvandel-library-built"
-# The whole logs, in the build folder: the library's and the viewer's (a drawing's is
-# one-file/<name>.log).
+# The whole logs, in the build folder: the library's, the viewer's and the recorder's (a
+# drawing's is one-file/<name>.log).
 LIBRARY_LOG = "library.log"
 VIEWER_LOG = "viewer.log"
+RECORDER_LOG = "recorder.log"
 NO_MAIN = re.compile(r"undefined reference to .main'|undefined symbol: _?main$|"
                      r'"_main", referenced from', re.MULTILINE)
 
@@ -178,13 +179,14 @@ def recorder(root: Path, build_dir: Path) -> None:
         status, log = logged(["cmake", "-S", str(root), "-B", str(build_dir),
                               "-DORVANDEL_RECORDER=ON"])
         if status != 0:
-            sys.stderr.write(log)
-            raise Failure("the recorder could not be configured")
+            where = kept(build_dir / RECORDER_LOG, log)
+            raise Failure(f"the recorder could not be configured; {where}",
+                          output=failed_output(log))
     status, log = logged(["cmake", "--build", str(build_dir), "-j", jobs(), "--target",
                           "frame_capture", "vector_capture"])
+    where = kept(build_dir / RECORDER_LOG, log)
     if status != 0:
-        sys.stderr.write(log)
-        raise Failure("the recorder did not build")
+        raise Failure(f"the recorder did not build; {where}", output=failed_output(log))
 
 
 def compiler_output(log: str) -> str:
