@@ -314,7 +314,12 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
 
 def drawing_depfile(build_dir: Path, source: Path) -> Path | None:
     """The compiler's make-style list of the files the drawing's last compile read, where the
-    build tree of build.drawing keeps it."""
+    build tree of build.drawing keeps it: as its recorded compile names it (CMake's name of the
+    object is not always the source's path: a space becomes "_"), else beside the object."""
+    work = build_dir / "one-file" / source.stem
+    commands = recorded.read(work, work / "CMakeFiles" / "drawing.dir", source)
+    if commands and commands.depfile.is_file():
+        return commands.depfile
     return find_depfile(build_dir / "one-file" / source.stem / "CMakeFiles" / "drawing.dir",
                         source, ROOT / "cmake" / "one_file")
 

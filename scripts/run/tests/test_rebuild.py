@@ -13,7 +13,7 @@ import pytest
 
 from conftest import needs_x
 from live_session import pixel
-from run import build, recorded
+from run import build, depends, recorded
 from run.failure import Failure
 from run.settings import ROOT
 from run.xwindows import window_titled
@@ -47,10 +47,11 @@ MAKE_WORDS = re.compile(r"^(\[ *\d+%\]|-- |g?make|Building CXX|Linking CXX)", re
 
 @pytest.fixture
 def tree(tmp_path, capsys):
-    """The build folder, a drawing in a folder of its own, its tree and its log; the tree is
-    removed after."""
+    """The build folder, a drawing in a folder of its own (whose name has a space, which CMake's
+    name of the object does not keep), its tree and its log; the tree is removed after."""
     build_dir = Path(os.environ.get("BUILD_DIR") or ROOT / "build")
-    source = tmp_path / "rebuilt_drawing.cpp"
+    (tmp_path / "my work").mkdir()
+    source = tmp_path / "my work" / "rebuilt_drawing.cpp"
     source.write_text(PLAIN)
     work = build_dir / "one-file" / source.stem
     shutil.rmtree(work, ignore_errors=True)
@@ -78,8 +79,10 @@ def test_a_rebuild_is_the_recorded_compile_and_link_and_makes_cmake_s_own_progra
     assert built(build_dir, source) == program
     fast = log.read_text()
     assert not MAKE_WORDS.search(fast)
-    assert re.search(r"^\$ cd .* -c \S*rebuilt_drawing\.cpp$", fast, re.MULTILINE)
+    assert re.search(r"^\$ cd .* -c .*rebuilt_drawing\.cpp'?$", fast, re.MULTILINE)
     fast_program = program.read_bytes()
+    # The watch follows the headers the compile's dependency file lists.
+    assert source in depends.rule_files(build.drawing_depfile(build_dir, source).read_text())
 
     # CMake's build of the same file (the program gone, the tree builds it itself) is the same
     # program, byte for byte.
