@@ -1,16 +1,25 @@
 #!/usr/bin/env python3
-"""The live loop's speed on the desktop: the time from a save to the new window showing the
-change, under `scripts/view --watch` on a private Xvfb, against compiling and linking the same
-file by hand with the same flags.
+"""The live loop's speed on the desktop, side by side in one run, each against compiling and
+linking the same file by hand with the same flags (g++, as the drawing's tree records them):
+
+- a save to the new window's first frame showing the change, `scripts/view --watch` on a private
+  Xvfb;
+- a save to the new PNG showing the change, `scripts/view --watch` without a display;
+- `scripts/view examples/first_drawing.cpp` run again with nothing changed, to its picture.
 
 Usage: live_loop.py OUT.json [SAVES]
 
-Writes {"saves": [seconds...], "by_hand": [seconds...]}; bench/table.py makes its rows.
-Only the standard library is used (and the project's scripts/run)."""
+Each save is followed by one compile and link by hand, into files of its own, so that both sides
+share the machine's load. The rebuild's own share of a save, the build of the saved drawing
+alone, is measured the same way. Writes {"saves": [...], "by_hand": [...], "picture_saves":
+[...], "picture_by_hand": [...], "again": [...], "rebuild": [...], "rebuild_by_hand": [...]} in
+seconds; bench/table.py makes its rows (medians and 95th percentiles). scripts/view runs with
+Debian's python3 first on the PATH, as scripts/python.sh installs it (a version manager's shim
+ahead of it costs its own start-up). Only the standard library is used (and the project's
+scripts/run)."""
 import json
 import os
 import re
-import shlex
 import signal
 import statistics
 import subprocess
@@ -22,6 +31,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "scripts"))
 
+from run import build, recorded  # noqa: E402
 from run.xserver import PrivateDisplay  # noqa: E402
 from run.xwindows import window_titled  # noqa: E402
 
@@ -48,6 +58,12 @@ int main(int argc, char** argv)
 COLOURS = [(1, 0, 0), (0, 1, 0), (0, 0, 1), (1, 1, 0), (0, 1, 1), (1, 0, 1)]
 
 
+def pixel(picture):
+    out = subprocess.run(["convert", picture, "-format", "%[pixel:p{3,3}]", "info:"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.decode()
+    return tuple(int(v) for v in re.findall(r"\d+", out)[:3])
+
+
 def corner(display, window):
     png = subprocess.run(["import", "-window", window, "-crop", "4x4+2+2", "png:-"],
                          env=dict(os.environ, DISPLAY=display), stdout=subprocess.PIPE,
@@ -57,9 +73,12 @@ def corner(display, window):
     return tuple(int(v) for v in re.findall(r"\d+", out)[:3])
 
 
-def shows(display, window, rgb):
-    got = corner(display, window)
+def near(got, rgb):
     return len(got) == 3 and all(abs(a - 255 * b) <= 2 for a, b in zip(got, rgb))
+
+
+def shows(display, window, rgb):
+    return near(corner(display, window), rgb)
 
 
 def wait(test, seconds, what):
@@ -72,42 +91,55 @@ def wait(test, seconds, what):
     raise SystemExit(f"live_loop: no {what} within {seconds} s")
 
 
-def by_hand(work, source):
-    """Compiling and linking the file with the flags and the link line CMake wrote for it."""
-    flags = {}
-    for line in (work / "CMakeFiles" / "drawing.dir" / "flags.make").read_text().splitlines():
-        name, equals, value = line.partition(" = ")
-        if equals:
-            flags[name] = value
-    compiler = re.search(r"CMAKE_CXX_COMPILER:[A-Z]*=(.*)",
-                         (work / "CMakeCache.txt").read_text()).group(1)
-    link = shlex.split((work / "CMakeFiles" / "drawing.dir" / "link.txt").read_text())
-    obj = next(arg for arg in link if arg.endswith(".o"))
-    compile_line = [compiler, *shlex.split(flags.get("CXX_DEFINES", "")),
-                    *shlex.split(flags.get("CXX_INCLUDES", "")),
-                    *shlex.split(flags.get("CXX_FLAGS", "")), "-c", str(source), "-o", obj]
+def by_hand(work, source, scratch):
+    """Compiling and linking the file as its tree records it (the compile database and the link
+    line), by hand into files of scratch's, so that the watched program is left alone."""
+    commands = recorded.read(work, work / "CMakeFiles" / "drawing.dir", source)
+    if commands is None:
+        raise SystemExit(f"live_loop: no recorded commands in {work}")
+    compile_line = commands.compile.command
+    # The compile without the dependency file the rebuild adds, as a user would type it.
+    at = compile_line.index("-MD")
+    compile_line = compile_line[:at] + compile_line[at + 5:]
+    obj = str(scratch / "by_hand.o")
+    compile_line[compile_line.index("-o") + 1] = obj
+    link = list(commands.link[0].command)
+    link[link.index("-o") + 1] = str(scratch / "by_hand")
+    link = [obj if arg.endswith(".o") else arg for arg in link]
     start = time.monotonic()
-    subprocess.run(compile_line, cwd=work, check=True)
-    subprocess.run(link, cwd=work, check=True)
+    subprocess.run(compile_line, cwd=commands.compile.folder, check=True)
+    subprocess.run(link, cwd=commands.link[0].folder, check=True)
     return time.monotonic() - start
 
 
-def main():
-    out = Path(sys.argv[1])
-    saves = int(sys.argv[2]) if len(sys.argv) > 2 else 10
-    build_dir = Path(os.environ.get("BUILD_DIR") or ROOT / "build")
-    with tempfile.TemporaryDirectory() as folder, PrivateDisplay() as display:
-        source = Path(folder) / "live_bench.cpp"
+def watched(env, source):
+    return subprocess.Popen(["bash", str(ROOT / "scripts" / "view"), "--watch", str(source)],
+                            env=env, stdout=subprocess.DEVNULL, start_new_session=True)
+
+
+def ended(view):
+    os.killpg(view.pid, signal.SIGINT)
+    view.wait(30)
+
+
+def colour_text(number):
+    rgb = COLOURS[number % len(COLOURS)]
+    return rgb, DRAWING % (", ".join(f"{c:.1f}f" for c in rgb), TITLE)
+
+
+def to_window(folder, build_dir, saves):
+    """Saves to the new window showing the change, each followed by a compile by hand."""
+    with PrivateDisplay() as display:
+        source = folder / "live_bench.cpp"
         source.write_text(DRAWING % ("0.0f, 0.0f, 0.0f", TITLE))
         env = dict(os.environ, DISPLAY=display.name, BUILD_DIR=str(build_dir))
-        view = subprocess.Popen(["bash", str(ROOT / "scripts" / "view"), "--watch", str(source)],
-                                env=env, stdout=subprocess.DEVNULL, start_new_session=True)
-        times = []
+        env["PATH"] = "/usr/bin:" + env.get("PATH", "")
+        view = watched(env, source)
+        times, hand = [], []
         try:
             window = wait(lambda: window_titled(display.name, TITLE), 300, "first window")
             for number in range(saves):
-                rgb = COLOURS[number % len(COLOURS)]
-                text = DRAWING % (", ".join(f"{c:.1f}f" for c in rgb), TITLE)
+                rgb, text = colour_text(number)
                 start = time.monotonic()
                 source.write_text(text)
                 old = window
@@ -115,15 +147,106 @@ def main():
                     window_titled(display.name, TITLE)), 120, "new window")
                 wait(lambda: shows(display.name, window, rgb), 30, "new colour")
                 times.append(time.monotonic() - start)
-                print(f"save {number + 1}: {times[-1]:.2f} s", file=sys.stderr)
+                hand.append(by_hand(build_dir / "one-file" / source.stem, source, folder))
+                print(f"save to window {number + 1}: {times[-1]:.2f} s, by hand {hand[-1]:.2f} s",
+                      file=sys.stderr)
         finally:
-            os.killpg(view.pid, signal.SIGINT)
-            view.wait(30)
-        work = build_dir / "one-file" / source.stem
-        hand = [by_hand(work, source) for _ in range(5)]
-    out.write_text(json.dumps({"saves": times, "by_hand": hand}))
-    print(f"save to window: median {statistics.median(times):.2f} s; by hand "
-          f"{statistics.median(hand):.2f} s", file=sys.stderr)
+            ended(view)
+    return times, hand
+
+
+def changed(path, since):
+    try:
+        return path.stat().st_mtime_ns != since
+    except OSError:
+        return False
+
+
+def to_picture(folder, build_dir, saves):
+    """Saves to the new PNG showing the change, without a display."""
+    source = folder / "live_picture.cpp"
+    source.write_text(DRAWING % ("0.0f, 0.0f, 0.0f", TITLE))
+    picture = folder / "live_picture.png"
+    env = dict(os.environ, BUILD_DIR=str(build_dir), SCREENSHOT=str(picture))
+    env.pop("DISPLAY", None)
+    env["PATH"] = "/usr/bin:" + env.get("PATH", "")
+    view = watched(env, source)
+    times, hand = [], []
+    try:
+        wait(lambda: picture.exists() and near(pixel(str(picture)), (0, 0, 0)), 300,
+             "first picture")
+        for number in range(saves):
+            rgb, text = colour_text(number)
+            before = picture.stat().st_mtime_ns
+            start = time.monotonic()
+            source.write_text(text)
+            wait(lambda: changed(picture, before) and near(pixel(str(picture)), rgb), 60,
+                 "new picture")
+            times.append(time.monotonic() - start)
+            hand.append(by_hand(build_dir / "one-file" / source.stem, source, folder))
+            print(f"save to picture {number + 1}: {times[-1]:.2f} s, by hand {hand[-1]:.2f} s",
+                  file=sys.stderr)
+    finally:
+        ended(view)
+    return times, hand
+
+
+def again(folder, build_dir, runs):
+    """`scripts/view examples/first_drawing.cpp` with nothing changed since its last run, without
+    a display, to its picture."""
+    env = dict(os.environ, BUILD_DIR=str(build_dir), SCREENSHOT=str(folder / "again.png"))
+    env.pop("DISPLAY", None)
+    env["PATH"] = "/usr/bin:" + env.get("PATH", "")
+    command = ["bash", str(ROOT / "scripts" / "view"), "examples/first_drawing.cpp"]
+    subprocess.run(command, cwd=ROOT, env=env, stdout=subprocess.DEVNULL, check=True)
+    times = []
+    for number in range(runs):
+        start = time.monotonic()
+        subprocess.run(command, cwd=ROOT, env=env, stdout=subprocess.DEVNULL, check=True)
+        times.append(time.monotonic() - start)
+        print(f"view again {number + 1}: {times[-1]:.2f} s", file=sys.stderr)
+    return times
+
+
+def rebuild_alone(folder, build_dir, saves):
+    """The build of a saved drawing alone, as --watch runs it (scripts/run's build.drawing), each
+    followed by a compile by hand: the rebuild's own share of a save."""
+    source = folder / "live_rebuild.cpp"
+    source.write_text(DRAWING % ("0.0f, 0.0f, 0.0f", TITLE))
+    build.drawing(ROOT, build_dir, source, source.name, say=False)
+    times, hand = [], []
+    for number in range(saves):
+        source.write_text(colour_text(number)[1])
+        start = time.monotonic()
+        build.drawing(ROOT, build_dir, source, source.name, say=False)
+        times.append(time.monotonic() - start)
+        hand.append(by_hand(build_dir / "one-file" / source.stem, source, folder))
+    return times, hand
+
+
+def p95(values):
+    return statistics.quantiles(values, n=20, method="inclusive")[-1]
+
+
+def main():
+    out = Path(sys.argv[1])
+    saves = int(sys.argv[2]) if len(sys.argv) > 2 else 20
+    build_dir = Path(os.environ.get("BUILD_DIR") or ROOT / "build")
+    with tempfile.TemporaryDirectory() as folder:
+        window, window_hand = to_window(Path(folder), build_dir, saves)
+        picture, picture_hand = to_picture(Path(folder), build_dir, saves)
+        runs = again(Path(folder), build_dir, saves)
+        rebuild, rebuild_hand = rebuild_alone(Path(folder), build_dir, saves)
+    out.write_text(json.dumps({"saves": window, "by_hand": window_hand, "picture_saves": picture,
+                               "picture_by_hand": picture_hand, "again": runs,
+                               "rebuild": rebuild, "rebuild_by_hand": rebuild_hand}))
+    for what, times, hand in (("window", window, window_hand),
+                              ("picture", picture, picture_hand),
+                              ("rebuild alone", rebuild, rebuild_hand)):
+        print(f"save to {what}: median {statistics.median(times):.2f} s, p95 {p95(times):.2f} s; "
+              f"by hand median {statistics.median(hand):.2f} s", file=sys.stderr)
+    print(f"view again: median {statistics.median(runs):.2f} s, p95 {p95(runs):.2f} s",
+          file=sys.stderr)
 
 
 if __name__ == "__main__":

@@ -278,19 +278,35 @@ def recording_rows(directory, rows):
         "<= 1.05", "yes" if memory["1000"] <= 1.05 * memory["250"] else "NO")
 
 
+def p95(values):
+    return statistics.quantiles(values, n=20, method="inclusive")[-1]
+
+
 def live_rows(directory, rows):
-    """The live loop: a save to the new window against compiling and linking the file by hand
-    (bench/live_loop.py), and a save to the reloaded page against the Emscripten build alone
-    (bench/live_page.js)."""
+    """The live loop: a save to the new window and to the new PNG, each against compiling and
+    linking the file by hand, `scripts/view` again with nothing changed (bench/live_loop.py), and
+    a save to the reloaded page against the Emscripten build alone (bench/live_page.js). The
+    ratio is of the medians; the spread is the 95th percentile of each side."""
     window = directory / "live-window.json"
     if window.exists():
         data = json.loads(window.read_text())
-        saves, hand = median(data["saves"]), median(data["by_hand"])
-        ratio = saves / hand
-        row(rows, "5 live", "save to new window, median of %d saves" % len(data["saves"]),
-            "%.2f s" % saves, "%.2f s by hand" % hand, "%.2f" % ratio,
-            "%.2f-%.2f s" % (min(data["saves"]), max(data["saves"])), "<= 1.2",
-            "yes" if ratio <= 1.2 else "NO")
+        for what, saves, hand in (
+                ("save to new window's first frame", data["saves"], data["by_hand"]),
+                ("save to new PNG", data.get("picture_saves"), data.get("picture_by_hand")),
+                ("the rebuild of a save alone", data.get("rebuild"),
+                 data.get("rebuild_by_hand"))):
+            if not saves:
+                continue
+            ratio = median(saves) / median(hand)
+            row(rows, "5 live", "%s, median of %d saves" % (what, len(saves)),
+                "%.2f s" % median(saves), "%.2f s by hand" % median(hand), "%.2f" % ratio,
+                "p95 %.2f s / %.2f s" % (p95(saves), p95(hand)), "<= 1.2",
+                "yes" if ratio <= 1.2 else "NO")
+        again = data.get("again")
+        if again:
+            row(rows, "5 live", "scripts/view first_drawing.cpp again, nothing changed, %d runs"
+                % len(again), "%.2f s" % median(again), "", "", "p95 %.2f s" % p95(again),
+                "<= 1 s", "yes" if median(again) <= 1.0 else "NO")
     page = directory / "live-page.json"
     if page.exists():
         data = json.loads(page.read_text())

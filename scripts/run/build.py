@@ -1,4 +1,8 @@
-"""Building the viewer, the library and a one-file drawing with CMake."""
+"""Building the viewer, the library and a one-file drawing with CMake; a drawing built before is
+compiled and linked again with the commands its tree recorded, without CMake's or make's start-up.
+Quiet: one line says what is built, the compiler's own messages are shown (a failure's in full,
+and warnings), and the whole log goes to a file of the build folder, or with verbose to stderr
+as it comes."""
 from __future__ import annotations
 
 import os
@@ -7,14 +11,16 @@ import subprocess
 import sys
 from pathlib import Path
 
-from . import modules
+from . import modules, recorded
 from .failure import Failure
 from .hints import header_hints
 from .settings import ROOT
 
-# The compiler's and linker's own words are what is left without these progress lines.
+# The compiler's and linker's own words are what is left without these lines of CMake's and
+# make's, and the commands that the fast rebuild logs ("$ ...").
 PROGRESS = re.compile(r"^\[ *[0-9]+%\]|^g?make(\[[0-9]+\])?: |^Consolidate compiler generated|"
-                      r"^-- |^Re-run")
+                      r"^-- |^Re-run|^(Building|Linking) [A-Z]+ |^Scanning dependencies|"
+                      r"^Built target |^Dependee |^\$ ")
 # A failed build whose log is all progress lines (make's own errors) shows this many of its last.
 TAIL_LINES = 20
 # What CMake or make cannot take in a source's path: CMake's list separator, quote and escape,
@@ -24,6 +30,17 @@ UNBUILDABLE = '";\\#:%|'
 # Written into a drawing's tree once its configure succeeded, with the drawing's path: a
 # configure that failed or was interrupted leaves none, and the next build configures again.
 CONFIGURED = "orvandel-configured"
+# Its time is when the last good build of the drawing began: a later change to one of the files
+# it read makes the program stale.
+BUILT = "orvandel-built"
+# In the build folder, its time when the last good build of the library began; a later change to
+# a file of the library's folders, or to a file its configure read, builds the library again.
+LIBRARY_BUILT = "orvandel-library-built"
+# The whole logs, in the build folder: the library's, the viewer's and the recorder's (a
+# drawing's is one-file/<name>.log).
+LIBRARY_LOG = "library.log"
+VIEWER_LOG = "viewer.log"
+RECORDER_LOG = "recorder.log"
 NO_MAIN = re.compile(r"undefined reference to .main'|undefined symbol: _?main$|"
                      r'"_main", referenced from', re.MULTILINE)
 
@@ -32,44 +49,125 @@ def jobs() -> str:
     return str(len(os.sched_getaffinity(0)))
 
 
-def checked(command: list[str]) -> None:
-    """Runs a command with its output shown; its failure is the command's."""
-    status = subprocess.call(command)
-    if status != 0:
-        raise Failure(None, status)
+def logged(command: list[str], verbose: bool = False) -> tuple[int, str]:
+    """Runs a command with its output and errors kept together; verbose also shows them on
+    stderr as they come."""
+    if not verbose:
+        result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                text=True, errors="replace")
+        return result.returncode, result.stdout
+    with subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                          errors="replace") as process:
+        assert process.stdout is not None
+        lines = []
+        for line in process.stdout:
+            sys.stderr.write(line)
+            sys.stderr.flush()
+            lines.append(line)
+    return process.returncode, "".join(lines)
 
 
-def logged(command: list[str]) -> tuple[int, str]:
-    """Runs a command with its output and errors kept together."""
-    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    return result.returncode, result.stdout
+def announce(what: str) -> None:
+    """The one line that says what is being built, while it builds."""
+    print(f"Building {what}...", flush=True)
 
 
-def viewer(root: Path, build_dir: Path, settings: tuple[str, ...] = ()) -> Path:
-    """Configures and builds the whole project for the viewer, as a user watching it sees;
-    settings are more cmake -D options (the sanitizers' flags)."""
-    checked(["cmake", "-S", str(root), "-B", str(build_dir), "-DBUILD_TESTING=OFF", *settings])
-    checked(["cmake", "--build", str(build_dir), "-j", jobs()])
+def kept(log_file: Path, log: str) -> str:
+    """Writes the log to log_file; the words of a failure's message that say where it is."""
+    log_file.parent.mkdir(parents=True, exist_ok=True)
+    log_file.write_text(log)
+    return f"the whole log is in {log_file}"
+
+
+def viewer(root: Path, build_dir: Path, settings: tuple[str, ...] = (),
+           verbose: bool = False, say: bool = True) -> Path:
+    """Configures and builds the whole project for the viewer; settings are more cmake -D
+    options (the sanitizers' flags); say, the line that says it builds."""
+    if say:
+        announce("the viewer")
+    log = ""
+    for command in (["cmake", "-S", str(root), "-B", str(build_dir), "-DBUILD_TESTING=OFF",
+                     *settings], ["cmake", "--build", str(build_dir), "-j", jobs()]):
+        status, output = logged(command, verbose)
+        log += output
+        if status != 0:
+            where = kept(build_dir / VIEWER_LOG, log)
+            raise Failure(f"the viewer did not build; {where}", output=failed_output(log))
+    sys.stderr.write(compiler_output(log))
+    kept(build_dir / VIEWER_LOG, log)
     return build_dir / "app" / "orvandel"
 
 
-def library(root: Path, build_dir: Path, settings: tuple[str, ...] = ()) -> None:
+def library_files(root: Path, build_dir: Path) -> list[Path]:
+    """The files and folders of the library's modules' folders (its sources and their CMake
+    files, the configure's other files being the tree's own to check)."""
+    found = []
+    for module in modules.listed(build_dir):
+        for folder, _, names in os.walk(root / module.name):
+            found.append(Path(folder))
+            found += [Path(folder, name) for name in names]
+    return found
+
+
+def library_fresh(root: Path, build_dir: Path) -> bool:
+    """Whether nothing the library is built from changed since its last good build began."""
+    try:
+        built = (build_dir / LIBRARY_BUILT).stat().st_mtime_ns
+        # Configured again since (its options changed, say): make is to tell what that changes.
+        if (build_dir / "Makefile").stat().st_mtime_ns > built:
+            return False
+    except OSError:
+        return False
+    if recorded.configure_stale(build_dir):
+        return False
+    latest = recorded.newest(library_files(root, build_dir))
+    return latest is not None and latest < built
+
+
+class Stamp:
+    """A file whose time is when a build began, in place once the build is good: made as the
+    build begins, by the same clock as the files it reads, and moved in on success."""
+
+    def __init__(self, path: Path) -> None:
+        self.path, self.begun = path, path.with_name(path.name + ".new")
+        self.begun.write_text("")
+
+    def good(self) -> None:
+        os.replace(self.begun, self.path)
+
+    def failed(self) -> None:
+        self.begun.unlink(missing_ok=True)
+
+
+def library(root: Path, build_dir: Path, settings: tuple[str, ...] = (),
+            verbose: bool = False, again: bool = False) -> None:
     """The library in the build tree as it is configured (for the viewer, if it is not yet; again,
-    as it was, if its list of the modules is older than cmake/Modules.cmake)."""
+    as it was, if its list of the modules is older than cmake/Modules.cmake); nothing to do,
+    without make, where nothing it is built from changed since its last good build, unless
+    again (a library file is missing)."""
+    if not again and library_fresh(root, build_dir):
+        return
     fresh = not (build_dir / "CMakeCache.txt").is_file()
     listed = build_dir / modules.MODULES_FILE
+    log = ""
     if (fresh or not listed.is_file()
             or listed.stat().st_mtime_ns < (root / "cmake" / "Modules.cmake").stat().st_mtime_ns):
         status, log = logged(["cmake", "-S", str(root), "-B", str(build_dir),
-                              *(["-DBUILD_TESTING=OFF", *settings] if fresh else [])])
+                              *(["-DBUILD_TESTING=OFF", *settings] if fresh else [])], verbose)
         if status != 0:
-            sys.stderr.write(log)
-            raise Failure(None)
+            where = kept(build_dir / LIBRARY_LOG, log)
+            raise Failure(f"the library could not be configured; {where}",
+                          output=failed_output(log))
+    begun = Stamp(build_dir / LIBRARY_BUILT)  # after the configure, which writes the Makefile
     targets = [module.name for module in modules.listed(build_dir) if module.library]
-    status, log = logged(["cmake", "--build", str(build_dir), "-j", jobs(), "--target", *targets])
+    status, output = logged(["cmake", "--build", str(build_dir), "-j", jobs(), "--target",
+                             *targets], verbose)
+    log += output
+    where = kept(build_dir / LIBRARY_LOG, log)
     if status != 0:
-        sys.stderr.write(log)
-        raise Failure("the library did not build")
+        begun.failed()
+        raise Failure(f"the library did not build; {where}", output=failed_output(log))
+    begun.good()
 
 
 def recorder(root: Path, build_dir: Path) -> None:
@@ -81,13 +179,14 @@ def recorder(root: Path, build_dir: Path) -> None:
         status, log = logged(["cmake", "-S", str(root), "-B", str(build_dir),
                               "-DORVANDEL_RECORDER=ON"])
         if status != 0:
-            sys.stderr.write(log)
-            raise Failure("the recorder could not be configured")
+            where = kept(build_dir / RECORDER_LOG, log)
+            raise Failure(f"the recorder could not be configured; {where}",
+                          output=failed_output(log))
     status, log = logged(["cmake", "--build", str(build_dir), "-j", jobs(), "--target",
                           "frame_capture", "vector_capture"])
+    where = kept(build_dir / RECORDER_LOG, log)
     if status != 0:
-        sys.stderr.write(log)
-        raise Failure("the recorder did not build")
+        raise Failure(f"the recorder did not build; {where}", output=failed_output(log))
 
 
 def compiler_output(log: str) -> str:
@@ -112,58 +211,115 @@ def unbuildable(path: str) -> list[str]:
     return found
 
 
-def configured(work: Path, source: Path) -> bool:
-    """Whether the drawing's tree is configured for source, its last configure finished."""
+def marker_text(source: Path, settings: tuple[str, ...]) -> str:
+    return "\n".join((str(source), *settings))
+
+
+def configured(work: Path, source: Path, settings: tuple[str, ...] = ()) -> bool:
+    """Whether the drawing's tree is configured for source with these settings, its last
+    configure finished and recording its compile commands."""
     marker = work / CONFIGURED
-    return (marker.is_file() and marker.read_text(errors="replace") == str(source)
-            and (work / "CMakeCache.txt").is_file() and (work / "Makefile").is_file())
+    return (marker.is_file() and marker.read_text(errors="replace") == marker_text(source, settings)
+            and all((work / name).is_file()
+                    for name in ("CMakeCache.txt", "Makefile", recorded.DATABASE)))
+
+
+def program_fresh(work: Path, commands: recorded.Commands, program: Path) -> bool:
+    """Whether the program is there and nothing its last good build read changed since that
+    build began."""
+    try:
+        built = (work / BUILT).stat().st_mtime_ns
+        made = program.stat().st_mtime_ns
+    except OSError:
+        return False
+    latest = recorded.newest(commands.inputs()) if commands.depfile.is_file() else None
+    return latest is not None and latest < built <= made
+
+
+def configure(root: Path, build_dir: Path, source: Path, shown_as: str,
+              settings: tuple[str, ...], verbose: bool) -> str:
+    """Configures the drawing's tree for source with these settings; its log."""
+    work = build_dir / "one-file" / source.stem
+    (work / CONFIGURED).unlink(missing_ok=True)
+    status, log = logged(["cmake", "-S", str(root / "cmake" / "one_file"), "-B", str(work),
+                          f"-Dorvandel_DIR={build_dir}", f"-DORVANDEL_DRAWING={source}",
+                          *settings], verbose)
+    where = kept(build_dir / "one-file" / f"{source.stem}.log", log)
+    if status != 0:
+        raise Failure(f"CMake could not configure the build of {shown_as} in {work}; {where}",
+                      output=failed_output(log))
+    (work / CONFIGURED).write_text(marker_text(source, settings))
+    return log
 
 
 def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
-            settings: tuple[str, ...] = (), quick: bool = False) -> Path:
+            settings: tuple[str, ...] = (), verbose: bool = False, say: bool = True) -> Path:
     """Builds the drawing at the absolute path source as a project of its own in
     build_dir/one-file/<name>/, which finds the build tree as the package orvandel, and gives the
-    program. The log of the last step stays in build_dir/one-file/<name>.log; the compiler's
-    messages (warnings too) go to stderr as it gives them. shown_as names the drawing in
-    messages. quick, for a rebuild after a change to the drawing or its headers in a tree built
-    before, compiles the drawing again and skips CMake's checks of the project and of the
-    library files (make's <target>/fast)."""
+    program; the library first, where it changed. Once the tree is configured and built, a
+    rebuild is the compile and the link that the tree recorded; CMake's build, which configures
+    again where the tree needs it, only where a file its configure read changed or the program
+    is missing. Nothing is built where nothing changed. The log of the last step stays in
+    build_dir/one-file/<name>.log; the compiler's messages (warnings too) go to stderr. shown_as
+    names the drawing in messages; say, the line that says it builds."""
     name = source.stem
     work = build_dir / "one-file" / name
     log_file = build_dir / "one-file" / f"{name}.log"
+    program = work / name
+    told = False
+    configure_log = ""  # the log file holds the configure too, where there was one
+
+    def tell() -> None:
+        nonlocal told
+        if say and not told:
+            announce(shown_as)
+        told = True
+
+    if not library_fresh(root, build_dir):
+        tell()
+        library(root, build_dir, settings, verbose)
     work.mkdir(parents=True, exist_ok=True)
-    if not configured(work, source):
-        (work / CONFIGURED).unlink(missing_ok=True)
-        status, log = logged(["cmake", "-S", str(root / "cmake" / "one_file"), "-B", str(work),
-                              f"-Dorvandel_DIR={build_dir}", f"-DORVANDEL_DRAWING={source}",
-                              *settings])
-        log_file.write_text(log)
-        if status != 0:
-            raise Failure(f"CMake could not configure the build of {shown_as} in {work}",
-                          output=log)
-        (work / CONFIGURED).write_text(str(source))
-    depfile = drawing_depfile(build_dir, source)
-    if quick and (work / "Makefile").is_file() and depfile:
-        # The fast target reads no header dependencies; the loop builds only on a change to the
-        # drawing or its headers, so the object goes in any case.
-        depfile.with_suffix("").unlink(missing_ok=True)
-        status, log = logged(["make", "-s", "-C", str(work), "drawing/fast"])
+    if not configured(work, source, settings):
+        tell()
+        configure_log = configure(root, build_dir, source, shown_as, settings, verbose)
+    commands = recorded.read(work, work / "CMakeFiles" / "drawing.dir", source)
+    if commands and recorded.newest(commands.libraries()) is None:
+        tell()  # a library file gone: make builds it again
+        library(root, build_dir, settings, verbose, again=True)
+    if commands and program_fresh(work, commands, program):
+        fresh = f"{program} is up to date: nothing it was built from changed since; nothing built\n"
+        kept(log_file, configure_log + fresh)
+        if verbose:
+            sys.stderr.write(fresh)
+        return program
+    tell()
+    begun = Stamp(work / BUILT)
+    if commands and program.is_file() and not recorded.configure_stale(work):
+        status, log = recorded.run(commands, verbose)
     else:
-        status, log = logged(["cmake", "--build", str(work)])
-    log_file.write_text(log)
+        status, log = logged(["cmake", "--build", str(work)], verbose)
+    where = kept(log_file, configure_log + log)
     if status != 0:
+        begun.failed()
         if NO_MAIN.search(log):
             raise Failure(f"{shown_as} has no main function; a drawing is a whole program "
                           "that opens its own window (examples/first_drawing.cpp is one)")
-        sys.stderr.write(failed_output(log) + header_hints(log, root, build_dir))
-        raise Failure(f"{shown_as} did not build")
-    sys.stderr.write(compiler_output(log))
-    return work / name
+        raise Failure(f"{shown_as} did not build; {where}",
+                      output=failed_output(log) + header_hints(log, root, build_dir))
+    if not verbose:
+        sys.stderr.write(compiler_output(log))
+    begun.good()
+    return program
 
 
 def drawing_depfile(build_dir: Path, source: Path) -> Path | None:
     """The compiler's make-style list of the files the drawing's last compile read, where the
-    build tree of build.drawing keeps it."""
+    build tree of build.drawing keeps it: as its recorded compile names it (CMake's name of the
+    object is not always the source's path: a space becomes "_"), else beside the object."""
+    work = build_dir / "one-file" / source.stem
+    commands = recorded.read(work, work / "CMakeFiles" / "drawing.dir", source)
+    if commands and commands.depfile.is_file():
+        return commands.depfile
     return find_depfile(build_dir / "one-file" / source.stem / "CMakeFiles" / "drawing.dir",
                         source, ROOT / "cmake" / "one_file")
 

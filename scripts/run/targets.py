@@ -91,21 +91,27 @@ def check_places(request: ViewRequest, settings: Settings, picture: bool) -> Non
             raise Failure(f"SCREENSHOT={settings.screenshot}: {problem}", 2)
 
 
-def viewer(request: ViewRequest, build_dir: Path) -> Target:
-    return Target(program=build.viewer(ROOT, build_dir, cmake_settings(request)),
+def verbose(request: ViewRequest) -> bool:
+    """--verbose: the build's whole log as it comes, not only the compiler's messages."""
+    return bool(request.options.get("verbose"))
+
+
+def viewer(request: ViewRequest, build_dir: Path, again: bool = False) -> Target:
+    """The viewer's target; again, for a rebuild after a save, which the watch loop has already
+    told of."""
+    return Target(program=build.viewer(ROOT, build_dir, cmake_settings(request), verbose(request),
+                                       say=not again),
                   args=request.args, shown_as="the viewer", picture=build_dir / "orvandel.png",
                   title=VIEWER_TITLE, frame=picture_frame(request), build_dir=build_dir)
 
 
 def drawing(request: ViewRequest, build_dir: Path, settings: Settings,
             again: bool = False) -> Target:
-    """The drawing's target; again, for a rebuild after a save of the drawing or its headers,
-    builds the drawing alone."""
+    """The drawing's target; again, for a rebuild after a save, which the watch loop has
+    already told of."""
     assert request.drawing is not None
-    if not again:
-        build.library(ROOT, build_dir, cmake_settings(request))
     program = build.drawing(ROOT, build_dir, drawing_source(request.drawing), request.drawing,
-                            cmake_settings(request), quick=again)
+                            cmake_settings(request), verbose(request), say=not again)
     return Target(program=program, args=request.args, shown_as=request.drawing,
                   picture=build_dir / f"{program.name}.png",
                   # GLUT puts a window that the program does not place at (-1, -1), one pixel off

@@ -55,6 +55,8 @@ OPTIONS = (
            "(build-sanitize/) and name the line of the first fault"),
     Option("--memcheck", "run a few frames under valgrind's memcheck (slow) and name the lines "
            "where an uninitialised value is used"),
+    Option("--verbose", "show the build's whole log (CMake's, make's and the commands run) as it "
+           "comes, not only the compiler's messages"),
 )
 
 # Options that make sense only with another, and pairs that cannot go together, each with why.
@@ -93,6 +95,10 @@ build/<name>.png. A drawing that draws no such frame within $VIEW_WAIT seconds
 Options come before DRAWING; "--" ends them, for viewer arguments that begin with "-". GLUT's
 own options (-geometry WxH+X+Y, -display, -iconic, -direct, -indirect, -gldebug, -sync) end
 them too and go to the viewer.
+
+A build prints one line and the compiler's messages (warnings, and a failure's in full); its
+whole log is in build/one-file/<name>.log (build/viewer.log for the viewer), or shown with
+--verbose.
 
 --watch builds and shows again on every save: the window is replaced in its place, or without
 a display the PNG rewritten; a failed build prints the compiler's messages and the last good

@@ -23,7 +23,6 @@ class DrawingFiles:
     def __init__(self, source: Path, build_dir: Path) -> None:
         self.source, self.build_dir = source, build_dir
         self.files: set[Path] = {source}
-        self.built = False  # the library and the drawing's tree are there
 
     def refresh(self) -> None:
         self.files = depends.user_files(build.drawing_depfile(self.build_dir, self.source),
@@ -82,15 +81,17 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
          reports: sanitize.Reports | None) -> int:
     build_dir = targets.build_folder(request, settings)
     files = DrawingFiles(drawing_source(request.drawing), build_dir) if request.drawing else None
+    again = False  # the loop itself tells of every build after the first
 
     def built() -> Target:
+        nonlocal again
         try:
             if files:
-                target = targets.drawing(request, build_dir, settings, again=files.built)
-                files.built = True
+                target = targets.drawing(request, build_dir, settings, again=again)
             else:
-                target = targets.viewer(request, build_dir)
+                target = targets.viewer(request, build_dir, again=again)
         finally:
+            again = True
             if files:
                 files.refresh()  # a failed compile may still have read new headers
         if target.window_wait is None:

@@ -48,12 +48,14 @@ first_drawing)
         "any outline-left 94 196 12 8 0 0 0" \
         "any outline-right 294 196 12 8 0 0 0" || fail "the picture is not the drawing"
     grep -q "saved its first frame to $shot" "$out" || fail "the command did not say where the picture is"
-    # Nothing changed: the second run compiles nothing.
+    # Nothing changed: the second run builds nothing, and says so in its log.
+    program=$build/one-file/first_drawing/first_drawing
+    made=$(stat -c %Y.%y "$program")
     view "$source/examples/first_drawing.cpp"
     [ $status -eq 0 ] || fail "second run: exit status $status"
-    if grep -q "Building CXX object" "$build/one-file/first_drawing.log"; then
+    [ "$(stat -c %Y.%y "$program")" = "$made" ] || fail "the second run linked the unchanged drawing again"
+    grep -q "is up to date" "$build/one-file/first_drawing.log" ||
         fail "the second run compiled the unchanged drawing again"
-    fi
     ;;
 compile_error)
     view "$fixtures/broken_drawing.cpp"

@@ -48,9 +48,12 @@ def test_a_tree_a_configure_left_behind_is_configured_again(drawing, capsys):
 
 def test_a_failure_without_compiler_messages_shows_the_log_s_end(drawing, capsys):
     build_dir, source, work = drawing
-    build.drawing(ROOT, build_dir, source, "half_configured.cpp")
-    (work / "Makefile").write_text("")  # make then has only its own words
+    program = build.drawing(ROOT, build_dir, source, "half_configured.cpp")
+    # make then has only its own words: the program gone, the tree's own build runs.
+    (work / "Makefile").write_text("")
+    program.unlink()
     capsys.readouterr()
-    with pytest.raises(Failure, match="^half_configured.cpp did not build$"):
+    with pytest.raises(Failure, match="^half_configured.cpp did not build; the whole log is in "
+                                      ".*half_configured.log$") as caught:
         build.drawing(ROOT, build_dir, source, "half_configured.cpp")
-    assert "No targets" in capsys.readouterr().err
+    assert "No targets" in caught.value.output
