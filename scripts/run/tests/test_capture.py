@@ -19,7 +19,8 @@ CASES = [
     (["--record", "out.gif", "--fps", "0"], "view: --fps takes a number above 0, not 0"),
     (["--pdf", "out.pdf", "--frame", "x"], "view: --frame takes a whole number above 0, not x"),
     (["--frames", "10"], "view: --frames goes with --record"),
-    (["--frame", "2"], "view: --frame goes with --svg or --pdf or --eps"),
+    (["--record", "out.gif", "--frame", "2"], "view: --frame and --record do not go together: "
+     "--record takes every frame from the first; --frames says how many"),
     (["--force"], "view: --force goes with --record or --svg or --pdf or --eps"),
     (["--record", "a.gif", "--svg", "b.svg"], "view: --record and --svg cannot go together; one at a time"),
     (["--record", "a.gif", "--watch"], "view: --record and --watch cannot go together; one at a time"),
