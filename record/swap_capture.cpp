@@ -1,10 +1,12 @@
 // Preloaded into a GLUT program (LD_PRELOAD) to record it: glutSwapBuffers passes through here,
 // which reads the frame just drawn from the back buffer and sends it, with the time of the
 // swap, down the socket whose descriptor ORVANDEL_RECORD_FD names, then swaps as the program
-// asked. ORVANDEL_RECORD_FRAMES frames are sent, then the socket is closed; the program's
-// calls are otherwise untouched. Every frame keeps the window's size at the first swap.
+// asked. ORVANDEL_RECORD_FRAMES frames are sent, then the end of the last one at the next swap,
+// then the socket is closed; the program's calls are otherwise untouched, and its time is the
+// program's clock (program_clock.h). Every frame keeps the window's size at the first swap.
 #include "frame_read.h"
 #include "frame_stream.h"
+#include "program_clock.h"
 
 #include "preload.h"
 
@@ -14,16 +16,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 
 namespace {
-
-std::int64_t now()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 // All of it, or false once the recorder has gone; never SIGPIPE, which would end the program.
 bool sendAll(int fd, const void* data, std::size_t size)
@@ -67,7 +61,13 @@ struct Recording {
     void take()
     {
         if (fd < 0) return;
-        const std::int64_t start = now();
+        if (wanted > 0 && sent >= wanted) {
+            const FrameHeader end = {frameMagic, 0, 0, sent + 1, programClockNow(), lastCost};
+            sendAll(fd, &end, sizeof end);
+            stop();
+            return;
+        }
+        const std::int64_t start = realClockNow(), swappedAt = programClockNow();
         const int windowWidth = glutGet(GLUT_WINDOW_WIDTH);
         const int windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
         if (sent == 0) {
@@ -79,7 +79,7 @@ struct Recording {
                                     static_cast<std::uint32_t>(width),
                                     static_cast<std::uint32_t>(height),
                                     sent + 1,
-                                    start,
+                                    swappedAt,
                                     lastCost};
         if (!sendAll(fd, &header, sizeof header) ||
             !sendAll(fd, frame.bgra.data(), frame.bgra.size())) {
@@ -87,8 +87,7 @@ struct Recording {
             return;
         }
         ++sent;
-        lastCost = now() - start;
-        if (wanted > 0 && sent >= wanted) stop();
+        lastCost = realClockNow() - start;
     }
 };
 

@@ -35,8 +35,10 @@ OPTIONS = (
            "and on", metavar="FILE"),
     Option("--frames", "how many frames --record takes (150, about 3 s of the viewer)",
            metavar="N"),
-    Option("--fps", "play the recording at F frames a second, not at the program's own pace",
-           metavar="F"),
+    Option("--fps", "play the recording at F frames a second, not at the program's own pace; "
+           "also the pace of a drawing driven by its idle function (50)", metavar="F"),
+    Option("--real-time", "record on the wall clock, not the program's own: for a program "
+           "whose time must be real (threads, sound, the network, a clock read by hand)"),
     Option("--svg", "save a frame as SVG in FILE", metavar="FILE"),
     Option("--pdf", "save a frame as PDF in FILE", metavar="FILE"),
     Option("--eps", "save a frame as EPS in FILE", metavar="FILE"),
@@ -63,7 +65,8 @@ EXCLUDES = {("sanitize", "web"): "the sanitizers run on the desktop, not in the 
 # The captures go one at a time, never in the live loop or under the sanitizers; the options
 # that belong to them cannot stand without one.
 NOT_WITH_A_CAPTURE = ("watch", "web", "sanitize", "memcheck")
-BELONGS = {"frames": ("record",), "fps": ("record",), "frame": VECTOR_OPTIONS,
+BELONGS = {"frames": ("record",), "fps": ("record",), "real_time": CAPTURES,
+           "frame": VECTOR_OPTIONS,
            "force": CAPTURES}
 
 # GLUT's own options, which glutInit takes out of the command line: they start the viewer's or
@@ -99,6 +102,9 @@ EPILOG = f"""\
 display, and take its frames from GL at each swap: the recording holds every frame from the
 first on, exactly once, and plays at the program's own pace; a vector frame keeps the drawing
 order. A program that ends or stops drawing keeps what was recorded, and the command fails.
+The program runs on its own clock, which moves only as it waits (its GLUT timers, its sleeps,
+and one frame of --fps between calls of its idle function), so that each frame lasts the time
+the program gave it and a take never waits in real time; --real-time runs it on the wall clock.
 
 Environment: BUILD_DIR (build/), SCREENSHOT, VIEW_WAIT; SCREENSHOT_DELAY ({DEFAULTS.screenshot_delay:g} s) is how long a
 window draws before its screenshot."""
@@ -199,7 +205,8 @@ def check_combination(request: ViewRequest, made: Parser) -> None:
             made.error(f"--port {value}: not a port number (0 to 65535)")
     for name, owners in BELONGS.items():
         if name in given and not any(owner in given for owner in owners):
-            made.error(f"--{name} goes with {' or '.join(f'--{o}' for o in owners)}")
+            made.error(f"--{name.replace('_', '-')} goes with "
+                       f"{' or '.join(f'--{o}' for o in owners)}")
     asked = [name for name in CAPTURES if name in given]
     for other in asked[1:] + [name for name in NOT_WITH_A_CAPTURE if name in given and asked]:
         made.error(f"--{asked[0]} and --{other} cannot go together; one at a time")

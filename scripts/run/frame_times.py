@@ -1,0 +1,188 @@
+"""Frame durations in the files a take is written to, rewritten in place. The recording's
+intermediate (QuickTime) is written by ffmpeg at a nominal rate as the frames come; once the
+take has ended each frame is given, in the file's index (its moov box), the duration the
+program's clock says. ffmpeg's encoders drop the last frame's duration, so an MP4 or a WebM
+made from it is then given its true end."""
+from __future__ import annotations
+
+import struct
+from pathlib import Path
+from typing import Callable, Dict
+
+from .failure import Failure
+
+TIMESCALE = 1_000_000  # microseconds: the clock's waits are whole ones (usleep) or coarser
+MOVIE_TIMESCALE = 1000
+CONTAINERS = {b"moov", b"trak", b"mdia", b"minf", b"stbl", b"edts"}
+DAMAGED = "the recording's intermediate"
+
+Edit = Callable[[bytearray], bytearray]
+
+
+def _boxes(data: bytes, start: int, end: int):
+    """(type, offset, header length, size) of each box from start to end."""
+    at = start
+    while at + 8 <= end:
+        size, kind = struct.unpack_from(">I4s", data, at)
+        header = 8
+        if size == 1:
+            size, header = struct.unpack_from(">Q", data, at + 8)[0], 16
+        elif size == 0:
+            size = end - at
+        if size < header or at + size > end:
+            raise Failure(f"{DAMAGED} is damaged near byte {at}")
+        yield kind, at, header, size
+        at += size
+
+
+def _find(data: bytes, start: int, end: int, kind: bytes) -> bytes | None:
+    """The body of the first box of that kind under start..end."""
+    for found, at, header, size in _boxes(data, start, end):
+        if found == kind:
+            return data[at + header:at + size]
+        if found in CONTAINERS:
+            body = _find(data, at + header, at + size, kind)
+            if body is not None:
+                return body
+    return None
+
+
+def _rebuilt(data: bytes, start: int, end: int, edits: Dict[bytes, Edit]) -> bytes:
+    out = bytearray()
+    for kind, at, header, size in _boxes(data, start, end):
+        if kind in CONTAINERS:
+            body = _rebuilt(data, at + header, at + size, edits)
+        elif kind in edits:
+            body = bytes(edits[kind](bytearray(data[at + header:at + size])))
+        else:
+            out += data[at:at + size]
+            continue
+        out += struct.pack(">I4s", 8 + len(body), kind) + body
+    return bytes(out)
+
+
+def _version_0(body: bytearray) -> bytearray:
+    if body[0] != 0:
+        raise Failure(f"{DAMAGED} has 64-bit times, which the recorder does not rewrite")
+    return body
+
+
+def _shifted(shift: int) -> Edit:
+    """The chunk offsets moved by shift bytes, for an index that lies before the frames."""
+    def edit(body: bytearray) -> bytearray:
+        count = struct.unpack_from(">I", body, 4)[0]
+        for at in range(8, 8 + 4 * count, 4):
+            struct.pack_into(">I", body, at, struct.unpack_from(">I", body, at)[0] + shift)
+        return body
+    return edit
+
+
+def _rewrite(path: Path, edits: Dict[bytes, Edit]) -> None:
+    data = path.read_bytes()
+    top = list(_boxes(data, 0, len(data)))
+    moov = next((box for box in top if box[0] == b"moov"), None)
+    if moov is None:
+        raise Failure(f"{DAMAGED} has no index")
+    _, at, header, size = moov
+    body = _rebuilt(data, at + header, at + size, edits)
+    mdat_after = any(kind == b"mdat" and offset > at for kind, offset, _, _ in top)
+    if mdat_after and 8 + len(body) != size:
+        if _find(data, at + header, at + size, b"co64") is not None:
+            raise Failure(f"{DAMAGED} has 64-bit chunk offsets, which the recorder does not move")
+        body = _rebuilt(data, at + header, at + size,
+                        {**edits, b"stco": _shifted(8 + len(body) - size)})
+    path.write_bytes(data[:at] + struct.pack(">I4s", 8 + len(body), b"moov") + body +
+                     data[at + size:])
+
+
+def _durations_edits(total_media: int, timescale: int, deltas: Callable[[bytearray], list[int]]
+                     ) -> Dict[bytes, Edit]:
+    movie_total = (total_media * MOVIE_TIMESCALE + timescale - 1) // timescale
+
+    def mvhd(body: bytearray) -> bytearray:
+        struct.pack_into(">II", _version_0(body), 12, MOVIE_TIMESCALE, movie_total)
+        return body
+
+    def tkhd(body: bytearray) -> bytearray:
+        struct.pack_into(">I", _version_0(body), 20, movie_total)
+        return body
+
+    def mdhd(body: bytearray) -> bytearray:
+        struct.pack_into(">II", _version_0(body), 12, timescale, sum(deltas(bytearray())))
+        return body
+
+    def elst(body: bytearray) -> bytearray:
+        if struct.unpack_from(">I", _version_0(body), 4)[0] != 1:
+            raise Failure(f"{DAMAGED} has an edit list the recorder does not rewrite")
+        struct.pack_into(">I", body, 8, movie_total)
+        return body
+
+    def stts(body: bytearray) -> bytearray:
+        runs: list[list[int]] = []
+        for delta in deltas(body):
+            if runs and runs[-1][1] == delta:
+                runs[-1][0] += 1
+            else:
+                runs.append([1, delta])
+        out = bytearray(struct.pack(">II", 0, len(runs)))
+        for count, delta in runs:
+            out += struct.pack(">II", count, delta)
+        return out
+
+    return {b"mvhd": mvhd, b"tkhd": tkhd, b"mdhd": mdhd, b"elst": elst, b"stts": stts}
+
+
+def _check(values: list[int]) -> None:
+    if any(v < 1 for v in values) or sum(values) >= 1 << 32:
+        raise Failure("a frame's duration does not fit the recording's file")
+
+
+def set_durations(path: Path, durations_us: list[int]) -> None:
+    """Makes frame n of the file at path last durations_us[n] microseconds (each at least 1)."""
+    _check(durations_us)
+    _rewrite(path, _durations_edits(sum(durations_us), TIMESCALE, lambda _: durations_us))
+
+
+def _stts_deltas(body: bytes) -> list[int]:
+    count = struct.unpack_from(">I", body, 4)[0]
+    deltas: list[int] = []
+    for n in range(count):
+        run, delta = struct.unpack_from(">II", body, 8 + 8 * n)
+        deltas += [delta] * run
+    return deltas
+
+
+def set_end(path: Path, total_us: int) -> None:
+    """Makes the one track of the file at path end total_us microseconds after it starts, by
+    lengthening or shortening its last frame."""
+    data = path.read_bytes()
+    mdhd, stts = _find(data, 0, len(data), b"mdhd"), _find(data, 0, len(data), b"stts")
+    elst = _find(data, 0, len(data), b"elst")
+    if mdhd is None or stts is None:
+        raise Failure(f"{DAMAGED} has no track")
+    timescale = struct.unpack_from(">I", mdhd, 12)[0]
+    # The first frame is shown media_time into the track (the encoder's reordering delay).
+    start = struct.unpack_from(">i", elst, 12)[0] if elst is not None else 0
+    deltas = _stts_deltas(stts)
+    total_media = total_us * timescale // TIMESCALE
+    deltas[-1] = start + total_media - sum(deltas[:-1])
+    _check(deltas)
+    _rewrite(path, _durations_edits(total_media, timescale, lambda _: deltas))
+
+
+def set_webm_end(path: Path, total_us: int) -> None:
+    """Makes the WebM at path last total_us microseconds: its segment's Duration, which ffmpeg
+    writes as an 8-byte float in the segment's timestamp units."""
+    with path.open("r+b") as file:
+        head = file.read(4096)
+        info = head.find(b"\x15\x49\xa9\x66")
+        scale_at = head.find(b"\x2a\xd7\xb1", info)
+        duration_at = head.find(b"\x44\x89\x88", info)
+        if info < 0 or duration_at < 0:
+            raise Failure(f"{path} has no duration to set")
+        scale = 1_000_000  # nanoseconds a unit, unless the file says otherwise
+        if scale_at >= 0:
+            size = head[scale_at + 3] & 0x0F if head[scale_at + 3] & 0x80 else 0
+            scale = int.from_bytes(head[scale_at + 4:scale_at + 4 + size], "big") or scale
+        file.seek(duration_at + 3)
+        file.write(struct.pack(">d", total_us * 1000 / scale))
