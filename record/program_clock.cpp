@@ -14,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <vector>
@@ -75,24 +76,36 @@ Kind kindOf(clockid_t id)
 }
 
 struct Clock {
-    // The idle frame, and whether the clock is on at all.
+    // The idle frame, and whether the clock is switched on.
     std::int64_t frame = environmentNumber("ORVANDEL_PROGRAM_CLOCK", 0);
-    std::int64_t wallStart = realNow(CLOCK_REALTIME);
-    std::int64_t monotonicStart = realNow(CLOCK_MONOTONIC);
-    pthread_t owner = pthread_self();  // loaded, and so first used, on the main thread
-    std::int64_t elapsed = 0;          // the program's time since start
+    // It runs from glutInit on, on the thread that called it: what a program does before, or a
+    // program that is no GLUT program, runs on real time.
+    std::atomic<bool> started{false};  // read by every thread, written once
+    pthread_t owner{};
+    std::int64_t wallStart = 0, monotonicStart = 0;  // the real clocks at glutInit
+    std::int64_t elapsed = 0;                        // the program's time since
     std::vector<Timer> timers;
     std::uint64_t armed = 0;
     void (*idle)() = nullptr;
-    std::int64_t idleCalled = -1;  // when the program's idle function was last called
-    bool driving = false;          // our idle function is GLUT's
+    bool driving = false;  // our idle function is GLUT's
+    bool swapped = false;  // the program has shown its first frame
+    // Until when, in real time, the clock waits for that first frame.
+    std::int64_t firstFrameWait = 0;
 
-    bool on() const { return frame > 0; }
+    void start()
+    {
+        if (frame <= 0 || started) return;
+        wallStart = realNow(CLOCK_REALTIME);
+        monotonicStart = realNow(CLOCK_MONOTONIC);
+        firstFrameWait = monotonicStart + 2 * second;
+        owner = pthread_self();
+        started = true;
+    }
 
     // Whether a call from this thread on this clock runs on the program's time.
     bool owns(Kind kind) const
     {
-        return on() && kind != Kind::real && pthread_equal(pthread_self(), owner);
+        return started && kind != Kind::real && pthread_equal(pthread_self(), owner);
     }
 
     std::int64_t at(Kind kind) const
@@ -111,9 +124,6 @@ Clock& programClock()
     static Clock clock;
     return clock;
 }
-
-// Made on the main thread as the library loads, before the program can start a thread.
-__attribute__((constructor)) void startClock() { programClock(); }
 
 timespec asTimespec(std::int64_t ns)
 {
@@ -158,27 +168,35 @@ void fireTimersDueBy(Clock& clock, std::int64_t t)
 void drive()
 {
     Clock& clock = programClock();
+    // The clock starts with the program's first frame, whichever of the window's first events
+    // and the program's first timer the display would have shown first.
+    if (!clock.swapped && realNow(CLOCK_MONOTONIC) < clock.firstFrameWait) {
+        realSleep(1000000);
+        return;
+    }
     const Timer* next = nullptr;
     for (const Timer& timer : clock.timers)
         if (next == nullptr || timer.deadline < next->deadline) next = &timer;
-    if (next == nullptr && clock.idle == nullptr) {
-        // Nothing to wait for but the window: a little real time, so as not to spin.
-        realSleep(2000000);
-        return;
-    }
-    // The program's idle function runs again at once if its time moved since the last call
-    // (a sleep, a timer), else one frame later.
-    const std::int64_t idleAt = clock.idleCalled < 0 || clock.elapsed > clock.idleCalled
-                                    ? clock.elapsed
-                                    : clock.idleCalled + clock.frame;
-    if (next != nullptr && (clock.idle == nullptr || next->deadline <= idleAt)) {
+    if (clock.idle == nullptr) {
+        if (next == nullptr) {
+            // Nothing to wait for but the window: a little real time, so as not to spin.
+            realSleep(2000000);
+            return;
+        }
         clock.advanceTo(next->deadline);
+    }
+    if (next != nullptr && next->deadline <= clock.elapsed) {
         fireTimersDueBy(clock, clock.elapsed);
         return;
     }
-    clock.advanceTo(idleAt);
-    clock.idleCalled = clock.elapsed;
+    // An idle call that waited on nothing (no sleep) took one frame, or until the next timer:
+    // a redisplay it asked for is drawn then.
+    const std::int64_t start = clock.elapsed;
     clock.idle();
+    if (clock.elapsed == start)
+        clock.advanceTo(next != nullptr && next->deadline < start + clock.frame
+                            ? next->deadline
+                            : start + clock.frame);
 }
 
 void startDriving(Clock& clock)
@@ -191,6 +209,8 @@ void startDriving(Clock& clock)
 
 }  // namespace
 
+void programClockSwapped() { programClock().swapped = true; }
+
 std::int64_t realClockNow() { return realNow(CLOCK_MONOTONIC); }
 
 std::int64_t programClockNow()
@@ -200,6 +220,30 @@ std::int64_t programClockNow()
 }
 
 extern "C" {
+
+void glutInit(int* argc, char** argv)
+{
+    static const auto real = nextDefinition<void (*)(int*, char**)>("glutInit");
+    real(argc, argv);
+    programClock().start();
+}
+
+// The window's first events (its mapping, its size, its first exposure) are in the queue
+// before GLUT's main loop reads it, so that they ask for one first frame, not one now and one
+// when the X server's answer comes.
+int glutCreateWindow(const char* title)
+{
+    static const auto real = nextDefinition<int (*)(const char*)>("glutCreateWindow");
+    static const auto currentDisplay =
+        reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "glXGetCurrentDisplay"));
+    static const auto sync = reinterpret_cast<int (*)(void*, int)>(dlsym(RTLD_DEFAULT, "XSync"));
+    const int window = real(title);
+    if (programClock().started && currentDisplay != nullptr && sync != nullptr) {
+        void* display = currentDisplay();
+        if (display != nullptr) sync(display, 0);
+    }
+    return window;
+}
 
 void glutTimerFunc(unsigned int ms, Callback callback, int value)
 {

@@ -13,5 +13,7 @@
 
 // The program's CLOCK_MONOTONIC in nanoseconds: its own clock when switched on, else real time.
 std::int64_t programClockNow();
+// Told by a recorder at each of the program's swaps: the clock starts at the first.
+void programClockSwapped();
 // The real CLOCK_MONOTONIC in nanoseconds, for what a recorder measures of its own cost.
 std::int64_t realClockNow();

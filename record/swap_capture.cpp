@@ -97,6 +97,7 @@ extern "C" void glutSwapBuffers()
 {
     static const auto real = nextDefinition<void (*)()>("glutSwapBuffers");
     static Recording recording;
+    programClockSwapped();
     recording.take();
     real();
 }

@@ -6,6 +6,7 @@
 // when the main loop starts) and closes at the frame's own swap; that frame is not shown.
 // One line on ORVANDEL_VECTOR_FD says how it went: "ok", or what failed.
 #include "preload.h"
+#include "program_clock.h"
 
 #include <GL/freeglut.h>
 #include <gl2ps.h>
@@ -110,6 +111,7 @@ void glutSwapBuffers()
 {
     static const auto real = nextDefinition<void (*)()>("glutSwapBuffers");
     VectorFrame& v = vector();
+    programClockSwapped();
     ++v.swapped;
     if (v.swapped == v.frame) v.close();
     real();

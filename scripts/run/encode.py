@@ -76,14 +76,13 @@ class Intermediate:
 
 def gif_note(durations_us: list[int]) -> str:
     """The line that says a GIF shows fewer frames than were drawn, or ""."""
-    starts, at = [], 0
-    for duration in durations_us:
-        starts.append(at)
-        at += duration
     step = round(1e6 / GIF_MOST_FPS)
-    # The GIF's frames are what the clock shows at every step from 0: a frame shown at no such
-    # time is left out (fps=...:round=up, below).
-    kept = len({-(-start // step) for start in starts})
+    # The GIF's frames are what the clock shows at every step from 0 (fps=...:round=up, below):
+    # a frame on screen at no such time is left out.
+    kept, start = 0, 0
+    for duration in durations_us:
+        kept += -(-start // step) * step < start + duration
+        start += duration
     if kept == len(durations_us):
         return ""
     return (f"A GIF frame lasts {100 / GIF_MOST_FPS:g} cs at the least: took the frames from the "
