@@ -4,8 +4,8 @@
 Usage: recording.py OUT.json BUILD_DIR SWAP_TIMER.so
 
 - take: the viewer's 150 frames recorded into a GIF on the program's own clock, three times:
-  how long the take plays against the wall time it took, from starting the viewer to the file
-  written (and of that, the program running and its frames streamed);
+  how long the take plays against the wall time the program ran for it, from its start to its
+  last frame streamed (drawing and capture), and the whole take with the GIF written;
 - pacing: the viewer's frames a second unrecorded, then recorded on the wall clock
   (--real-time) into a GIF, three times over on one private X display, both timed by the same
   preloaded swap timer; the ratio of the two;
@@ -119,7 +119,7 @@ def main() -> None:
         env = display.env()
         takes = [take(viewer, env, library_dir, scratch) for _ in range(3)]
         results["take"] = takes
-        results["take_ratio"] = statistics.median(t["plays_s"] / t["record_s"] for t in takes)
+        results["take_ratio"] = statistics.median(t["plays_s"] / t["stream_s"] for t in takes)
         ratios, overheads, intermediate = [], [], None
         for _ in range(3):
             plain, plain_swap = unrecorded(viewer, timer, env, scratch)

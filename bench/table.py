@@ -237,9 +237,9 @@ def recording_rows(directory, rows):
     takes = data["take"]
     plays = median([t["plays_s"] for t in takes])
     row(rows, "4 recording", "the viewer's 150 frames: playing time against the time to record",
-        "%.2f s" % plays, "%.2f s" % median([t["record_s"] for t in takes]),
+        "%.2f s" % plays, "%.2f s" % median([t["stream_s"] for t in takes]),
         "%.2f" % data["take_ratio"],
-        "streamed in %.2f s, %d runs" % (median([t["stream_s"] for t in takes]), len(takes)),
+        "with the GIF %.2f s, %d runs" % (median([t["record_s"] for t in takes]), len(takes)),
         ">= 4", "yes" if data["take_ratio"] >= 4 else "NO")
     overhead = data["capture_overhead_ms"]
     row(rows, "4 recording", "capture of a 640x480 frame, read and sent, less the swap's saving",

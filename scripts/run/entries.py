@@ -19,8 +19,7 @@ DEFAULTS = Settings()
 # Without ORVANDEL_RECORDER_DIR, record and vector look in the build tree under the folder
 # they run in.
 RECORDER_DIR = Path("build/record")
-REAL_TIME = ("run PROGRAM on the wall clock, not its own: for a program whose time must be real "
-             "(threads, sound, the network, a clock read by a system call of its own)")
+REAL_TIME = f"run PROGRAM on the wall clock, not its own: for {program_clock.REAL_TIME_FOR}"
 
 
 def screenshot(args: list[str], settings: Settings, env: Env) -> int:
@@ -52,12 +51,12 @@ whose extension picks the format (.gif, .mp4, .webm, or .png for NAME-0001.png a
 frames are read from GL inside the program at each swap, by a library preloaded into it
 ($ORVANDEL_RECORDER_DIR, or build/record/). A recording plays at the program's own pace: the
 program runs on its own clock, which moves only as it waits (its GLUT timers and sleeps, and
-one frame of --fps, {program_clock.IDLE_FPS:g} a second, between calls of its idle function), and each
-frame lasts from its swap to the next on that clock; drawing and recording cost it no time, and
-the take does not wait in real time. With --real-time the program runs on the wall clock and
-each frame lasts the mean time between its swaps, less what recording cost it. A program that ends,
-or draws no frame for VIEW_WAIT seconds ({DEFAULTS.view_wait:g}), keeps the frames recorded so far, and the command
-says so and fails.""")
+one frame of --fps, {program_clock.IDLE_FPS:g} a second, between calls of its idle function),
+and each frame lasts from its swap to the next on that clock; drawing and recording cost it no
+time, and the take does not wait in real time. With --real-time the program runs on the wall
+clock and each frame lasts the mean time between its swaps, less what recording cost it. A
+program that ends, or draws no frame for VIEW_WAIT seconds ({DEFAULTS.view_wait:g}), keeps the frames recorded
+so far, and the command says so and fails.""")
     parser.add_argument("--frames", metavar="N", default=str(record.DEFAULT_FRAMES),
                         help=f"how many frames to record ({record.DEFAULT_FRAMES})")
     parser.add_argument("--fps", metavar="F", help="play at F frames a second, a fixed rate; also "

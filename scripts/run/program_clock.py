@@ -6,6 +6,9 @@ from __future__ import annotations
 
 VARIABLE = "ORVANDEL_PROGRAM_CLOCK"  # the idle frame in nanoseconds; unset, real time
 IDLE_FPS = 50.0  # an idle-driven drawing's frames a second, unless --fps says otherwise
+# The programs that --real-time is for, in its help.
+REAL_TIME_FOR = ("a program whose time must be real (threads, sound, the network, a clock read "
+                 "by a system call of its own)")
 
 
 def environment(idle_fps: float | None, real_time: bool) -> dict[str, str]:

@@ -10,6 +10,7 @@ from __future__ import annotations
 import argparse
 from dataclasses import dataclass
 
+from . import program_clock
 from .arguments import Parser
 from .capture import CAPTURES, VECTOR_OPTIONS
 from .failure import Failure
@@ -36,9 +37,10 @@ OPTIONS = (
     Option("--frames", "how many frames --record takes (150, about 3 s of the viewer)",
            metavar="N"),
     Option("--fps", "play the recording at F frames a second, not at the program's own pace; "
-           "also the pace of a drawing driven by its idle function (50)", metavar="F"),
-    Option("--real-time", "record on the wall clock, not the program's own: for a program "
-           "whose time must be real (threads, sound, the network, a clock read by hand)"),
+           "also the pace of a drawing driven by its idle function "
+           f"({program_clock.IDLE_FPS:g})", metavar="F"),
+    Option("--real-time", "record on the wall clock, not the program's own: for "
+           f"{program_clock.REAL_TIME_FOR}"),
     Option("--svg", "save a frame as SVG in FILE", metavar="FILE"),
     Option("--pdf", "save a frame as PDF in FILE", metavar="FILE"),
     Option("--eps", "save a frame as EPS in FILE", metavar="FILE"),
