@@ -47,8 +47,7 @@ std::int64_t realNow(clockid_t id)
 
 void realSleep(std::int64_t ns)
 {
-    static const auto real =
-        nextDefinition<int (*)(const timespec*, timespec*)>("nanosleep");
+    static const auto real = nextDefinition<int (*)(const timespec*, timespec*)>("nanosleep");
     const timespec t = {static_cast<time_t>(ns / second), static_cast<long>(ns % second)};
     real(&t, nullptr);
 }
@@ -63,15 +62,12 @@ Kind kindOf(clockid_t id)
     switch (id) {
     case CLOCK_REALTIME:
     case CLOCK_REALTIME_COARSE:
-    case CLOCK_TAI:
-        return Kind::wall;
+    case CLOCK_TAI: return Kind::wall;
     case CLOCK_MONOTONIC:
     case CLOCK_MONOTONIC_RAW:
     case CLOCK_MONOTONIC_COARSE:
-    case CLOCK_BOOTTIME:
-        return Kind::monotonic;
-    default:
-        return Kind::real;
+    case CLOCK_BOOTTIME: return Kind::monotonic;
+    default: return Kind::real;
     }
 }
 
@@ -247,13 +243,12 @@ int glutCreateWindow(const char* title)
 
 void glutTimerFunc(unsigned int ms, Callback callback, int value)
 {
-    static const auto real =
-        nextDefinition<void (*)(unsigned int, Callback, int)>("glutTimerFunc");
+    static const auto real = nextDefinition<void (*)(unsigned int, Callback, int)>("glutTimerFunc");
     Clock& clock = programClock();
     if (!clock.owns(Kind::monotonic)) return real(ms, callback, value);
     if (callback == nullptr) return;
-    clock.timers.push_back({clock.elapsed + static_cast<std::int64_t>(ms) * 1000000,
-                            clock.armed++, callback, value});
+    clock.timers.push_back(
+        {clock.elapsed + static_cast<std::int64_t>(ms) * 1000000, clock.armed++, callback, value});
     startDriving(clock);
 }
 
@@ -327,10 +322,9 @@ int clock_nanosleep(clockid_t id, int flags, const timespec* span, timespec* lef
     if (!clock.owns(kind)) return real(id, flags, span, left);
     if (!validSpan(span)) return EINVAL;
     if ((flags & TIMER_ABSTIME) != 0)
-        clock.advanceTo(nanoseconds(*span) - (kind == Kind::wall ? clock.wallStart
-                                                                 : clock.monotonicStart));
-    else
-        clock.advanceTo(clock.elapsed + nanoseconds(*span));
+        clock.advanceTo(nanoseconds(*span) -
+                        (kind == Kind::wall ? clock.wallStart : clock.monotonicStart));
+    else clock.advanceTo(clock.elapsed + nanoseconds(*span));
     if (left != nullptr) *left = timespec{};
     return 0;
 }

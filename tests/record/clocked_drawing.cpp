@@ -28,14 +28,12 @@ double startMs = -1;
 double nowMs()
 {
     switch (pace) {
-    case Pace::timer:
-        return glutGet(GLUT_ELAPSED_TIME);
+    case Pace::timer: return glutGet(GLUT_ELAPSED_TIME);
     case Pace::idle:
         return std::chrono::duration<double, std::milli>(
                    std::chrono::steady_clock::now().time_since_epoch())
             .count();
-    case Pace::usleep:
-        break;
+    case Pace::usleep: break;
     }
     timeval t{};
     gettimeofday(&t, nullptr);
