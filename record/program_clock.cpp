@@ -83,8 +83,9 @@ struct Clock {
     std::vector<Timer> timers;
     std::uint64_t armed = 0;
     void (*idle)() = nullptr;
-    bool driving = false;  // our idle function is GLUT's
-    bool swapped = false;  // the program has shown its first frame
+    void (*still)() = nullptr;  // programClockWhenStill
+    bool driving = false;       // our idle function is GLUT's
+    bool swapped = false;       // the program has shown its first frame
     // Until when, in real time, the clock waits for that first frame.
     std::int64_t firstFrameWait = 0;
 
@@ -176,6 +177,7 @@ void drive()
     if (clock.idle == nullptr) {
         if (next == nullptr) {
             // Nothing to wait for but the window: a little real time, so as not to spin.
+            if (clock.still != nullptr) clock.still();
             realSleep(2000000);
             return;
         }
@@ -206,6 +208,8 @@ void startDriving(Clock& clock)
 }  // namespace
 
 void programClockSwapped() { programClock().swapped = true; }
+
+void programClockWhenStill(void (*still)()) { programClock().still = still; }
 
 std::int64_t realClockNow() { return realNow(CLOCK_MONOTONIC); }
 
@@ -239,6 +243,15 @@ int glutCreateWindow(const char* title)
         if (display != nullptr) sync(display, 0);
     }
     return window;
+}
+
+// A program that draws only when its window asks is driven too, so that it can be seen still.
+void glutDisplayFunc(void (*callback)())
+{
+    static const auto real = nextDefinition<void (*)(void (*)())>("glutDisplayFunc");
+    real(callback);
+    Clock& clock = programClock();
+    if (clock.owns(Kind::monotonic)) startDriving(clock);
 }
 
 void glutTimerFunc(unsigned int ms, Callback callback, int value)

@@ -15,5 +15,8 @@
 std::int64_t programClockNow();
 // Told by a recorder at each of the program's swaps: the clock starts at the first.
 void programClockSwapped();
+// What to call whenever the program waits for nothing on its clock (no timer, no idle
+// function): a frame can then come only from the window, so a recorder need not wait for one.
+void programClockWhenStill(void (*still)());
 // The real CLOCK_MONOTONIC in nanoseconds, for what a recorder measures of its own cost.
 std::int64_t realClockNow();

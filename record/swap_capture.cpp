@@ -58,15 +58,20 @@ struct Recording {
         fd = -1;
     }
 
+    // Once every frame wanted is sent, the end of the last one: true if so.
+    bool finish()
+    {
+        if (fd < 0 || wanted <= 0 || sent < wanted) return false;
+        const FrameHeader end = {frameMagic, 0, 0, sent + 1, programClockNow(), lastCost};
+        sendAll(fd, &end, sizeof end);
+        stop();
+        return true;
+    }
+
     void take()
     {
         if (fd < 0) return;
-        if (wanted > 0 && sent >= wanted) {
-            const FrameHeader end = {frameMagic, 0, 0, sent + 1, programClockNow(), lastCost};
-            sendAll(fd, &end, sizeof end);
-            stop();
-            return;
-        }
+        if (finish()) return;
         const std::int64_t start = realClockNow(), swappedAt = programClockNow();
         const int windowWidth = glutGet(GLUT_WINDOW_WIDTH);
         const int windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
@@ -91,13 +96,22 @@ struct Recording {
     }
 };
 
+Recording& recording()
+{
+    static Recording r;
+    return r;
+}
+
+// A program that has stopped on its clock draws no next frame: its last one ends now.
+void finishTake() { recording().finish(); }
+
 }  // namespace
 
 extern "C" void glutSwapBuffers()
 {
     static const auto real = nextDefinition<void (*)()>("glutSwapBuffers");
-    static Recording recording;
     programClockSwapped();
-    recording.take();
+    programClockWhenStill(finishTake);
+    recording().take();
     real();
 }
