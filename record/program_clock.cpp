@@ -31,6 +31,11 @@ struct Timer {
 };
 
 constexpr std::int64_t second = 1000000000;
+// A program that reads its clock this often with no wait, timer or frame between the reads is
+// waiting on it by spinning: from then on each read moves the clock a microsecond, so that the
+// loop ends as it would in real time.
+constexpr std::uint64_t spinningReads = 100000;
+constexpr std::int64_t spinStep = 1000;
 
 int realClockGettime(clockid_t id, timespec* t)
 {
@@ -80,6 +85,7 @@ struct Clock {
     pthread_t owner{};
     std::int64_t wallStart = 0, monotonicStart = 0;  // the real clocks at glutInit
     std::int64_t elapsed = 0;                        // the program's time since
+    std::uint64_t readsSinceMoved = 0;
     std::vector<Timer> timers;
     std::uint64_t armed = 0;
     void (*idle)() = nullptr;
@@ -112,7 +118,15 @@ struct Clock {
 
     void advanceTo(std::int64_t t)
     {
+        readsSinceMoved = 0;
         if (t > elapsed) elapsed = t;
+    }
+
+    // The time a read of the program's clock sees.
+    std::int64_t read(Kind kind)
+    {
+        if (++readsSinceMoved > spinningReads) elapsed += spinStep;
+        return at(kind);
     }
 };
 
@@ -207,7 +221,11 @@ void startDriving(Clock& clock)
 
 }  // namespace
 
-void programClockSwapped() { programClock().swapped = true; }
+void programClockSwapped()
+{
+    programClock().swapped = true;
+    programClock().readsSinceMoved = 0;
+}
 
 void programClockWhenStill(void (*still)()) { programClock().still = still; }
 
@@ -277,26 +295,26 @@ void glutIdleFunc(void (*callback)())
 int glutGet(GLenum what)
 {
     static const auto real = nextDefinition<int (*)(GLenum)>("glutGet");
-    const Clock& clock = programClock();
+    Clock& clock = programClock();
     if (what == GLUT_ELAPSED_TIME && clock.owns(Kind::monotonic))
-        return static_cast<int>(clock.elapsed / 1000000);
+        return static_cast<int>((clock.read(Kind::monotonic) - clock.monotonicStart) / 1000000);
     return real(what);
 }
 
 int clock_gettime(clockid_t id, timespec* t) noexcept
 {
-    const Clock& clock = programClock();
+    Clock& clock = programClock();
     if (!clock.owns(kindOf(id))) return realClockGettime(id, t);
-    *t = asTimespec(clock.at(kindOf(id)));
+    *t = asTimespec(clock.read(kindOf(id)));
     return 0;
 }
 
 int gettimeofday(timeval* __restrict tv, void* __restrict zone) noexcept
 {
     static const auto real = nextDefinition<int (*)(timeval*, void*)>("gettimeofday");
-    const Clock& clock = programClock();
+    Clock& clock = programClock();
     if (!clock.owns(Kind::wall)) return real(tv, zone);
-    const std::int64_t now = clock.at(Kind::wall);
+    const std::int64_t now = clock.read(Kind::wall);
     tv->tv_sec = static_cast<time_t>(now / second);
     tv->tv_usec = static_cast<suseconds_t>(now % second / 1000);
     return 0;
@@ -305,9 +323,9 @@ int gettimeofday(timeval* __restrict tv, void* __restrict zone) noexcept
 time_t time(time_t* out) noexcept
 {
     static const auto real = nextDefinition<time_t (*)(time_t*)>("time");
-    const Clock& clock = programClock();
+    Clock& clock = programClock();
     if (!clock.owns(Kind::wall)) return real(out);
-    const auto now = static_cast<time_t>(clock.at(Kind::wall) / second);
+    const auto now = static_cast<time_t>(clock.read(Kind::wall) / second);
     if (out != nullptr) *out = now;
     return now;
 }

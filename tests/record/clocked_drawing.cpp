@@ -7,6 +7,7 @@
 //                  std::chrono::steady_clock
 //   --usleep US    an idle function that sleeps US microseconds, then asks for a redisplay; the
 //                  time from gettimeofday
+//   --spin MS      each frame, after reading the time, busy-waits MS ms on steady_clock
 //   --size W H     the window's size (200x40)
 #include <GL/glut.h>
 #include <sys/time.h>
@@ -23,6 +24,7 @@ enum class Pace { timer, idle, usleep };
 Pace pace = Pace::timer;
 int interval = 20;  // ms for --timer, us for --usleep
 int width = 200, height = 40;
+int spinMs = 0;
 double startMs = -1;
 
 double nowMs()
@@ -45,6 +47,9 @@ void display()
     const double now = nowMs();
     if (startMs < 0) startMs = now;
     const int x = static_cast<int>((now - startMs) / 4) % (width - 8);
+    const auto spinStart = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - spinStart < std::chrono::milliseconds(spinMs)) {
+    }
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
@@ -90,6 +95,8 @@ int main(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--usleep") == 0 && i + 1 < argc) {
             pace = Pace::usleep;
             interval = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--spin") == 0 && i + 1 < argc) {
+            spinMs = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--size") == 0 && i + 2 < argc) {
             width = std::atoi(argv[++i]);
             height = std::atoi(argv[++i]);

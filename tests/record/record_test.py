@@ -296,11 +296,13 @@ def bar_positions(pictures):
 
 
 @pytest.mark.parametrize("pace, step", [(["--idle"], 5), (["--usleep", 12000], 3),
-                                        (["--timer", 10], 2.5)])
+                                        (["--timer", 10], 2.5),
+                                        (["--timer", 20, "--spin", 5], 5)])
 def test_each_frame_moves_the_drawing_one_step_of_its_clock(tmp_path, pace, step):
     """The bar moves a pixel every 4 ms of the clock the drawing reads: steady_clock one frame
     of 20 ms apart (an idle function, at the default 50 a second), gettimeofday 12 ms apart
-    (usleep), GLUT's elapsed time 10 ms apart (a timer, shown as PNG files at 100 a second)."""
+    (usleep), GLUT's elapsed time 10 ms apart (a timer, shown as PNG files at 100 a second);
+    and a frame that busy-waits on steady_clock ends, its timer's pace kept."""
     out = tmp_path / "clocked.png"
     result = record("--frames", 16, out, CLOCKED, *pace)
     assert result.returncode == 0, result.stderr
