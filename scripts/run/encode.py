@@ -105,10 +105,17 @@ def make(intermediate: Path, out: Path, durations_us: list[int], scratch: Path) 
         ffmpeg("-i", str(intermediate), "-vf", "palettegen=stats_mode=full:reserve_transparent=0",
                str(palette))
         temporary = scratch / "out.gif"
+        # Every frame with its own delay where each is shown for 2 cs or more; else the frames
+        # the clock shows every 2 cs.
+        delays = frame_times.gif_delays(durations_us)
+        taken = "" if delays else f"fps={GIF_MOST_FPS:g}:round=up,"
         ffmpeg("-i", str(intermediate), "-i", str(palette), "-lavfi",
-               f"[0:v]fps={GIF_MOST_FPS:g}:round=up[v];[v][1:v]paletteuse=dither=none",
-               *timing, "-loop", "0", str(temporary))
-        note = gif_note(durations_us)
+               f"[0:v]{taken}null[v];[v][1:v]paletteuse=dither=none", *timing, "-loop", "0",
+               str(temporary))
+        if delays:
+            frame_times.set_gif_delays(temporary, delays)
+        else:
+            note = gif_note(durations_us)
         temporary.replace(out)
     elif kind in (".mp4", ".webm"):
         # 4:2:0 chroma needs an even size: an odd last row or column is repeated.
@@ -119,10 +126,15 @@ def make(intermediate: Path, out: Path, durations_us: list[int], scratch: Path) 
         temporary = scratch / f"out{kind}"
         ffmpeg("-i", str(intermediate), "-vf", even, *timing, *codec, "-pix_fmt", "yuv420p",
                str(temporary))
-        if kind == ".mp4":
-            frame_times.set_end(temporary, total)
-        else:
-            frame_times.set_webm_end(temporary, total)
+        try:
+            if kind == ".mp4":
+                frame_times.set_end(temporary, total)
+            else:
+                frame_times.set_webm_end(temporary, total)
+        except Failure:
+            # A take of hours, in 64-bit times: it keeps the end ffmpeg gave it, its last
+            # frame a little short, rather than be lost.
+            pass
         temporary.replace(out)
     else:
         frames = scratch / "frames"

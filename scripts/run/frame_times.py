@@ -138,9 +138,19 @@ def _check(values: list[int]) -> None:
 
 
 def set_durations(path: Path, durations_us: list[int]) -> None:
-    """Makes frame n of the file at path last durations_us[n] microseconds (each at least 1)."""
-    _check(durations_us)
-    _rewrite(path, _durations_edits(sum(durations_us), TIMESCALE, lambda _: durations_us))
+    """Makes frame n of the file at path last durations_us[n] microseconds (each at least 1),
+    in microseconds where the whole take fits the file's 32-bit times (71 minutes), else in
+    coarser units, each frame's start rounded to one."""
+    timescale = TIMESCALE
+    while sum(durations_us) * timescale // TIMESCALE >= 1 << 32 and timescale > 1:
+        timescale //= 10
+    starts, at = [0], 0
+    for duration in durations_us:
+        at += duration
+        starts.append(max(round(at * timescale / TIMESCALE), starts[-1] + 1))
+    deltas = [b - a for a, b in zip(starts, starts[1:])]
+    _check(deltas)
+    _rewrite(path, _durations_edits(starts[-1], timescale, lambda _: deltas))
 
 
 def _stts_deltas(body: bytes) -> list[int]:
@@ -160,7 +170,7 @@ def set_end(path: Path, total_us: int) -> None:
     elst = _find(data, 0, len(data), b"elst")
     if mdhd is None or stts is None:
         raise Failure(f"{DAMAGED} has no track")
-    timescale = struct.unpack_from(">I", mdhd, 12)[0]
+    timescale = struct.unpack_from(">I", _version_0(bytearray(mdhd)), 12)[0]
     # The first frame is shown media_time into the track (the encoder's reordering delay).
     start = struct.unpack_from(">i", elst, 12)[0] if elst is not None else 0
     deltas = _stts_deltas(stts)
@@ -186,3 +196,47 @@ def set_webm_end(path: Path, total_us: int) -> None:
             scale = int.from_bytes(head[scale_at + 4:scale_at + 4 + size], "big") or scale
         file.seek(duration_at + 3)
         file.write(struct.pack(">d", total_us * 1000 / scale))
+
+
+def gif_delays(durations_us: list[int]) -> list[int] | None:
+    """The delay of each frame in a GIF, in hundredths (each frame's start rounded to one), or
+    None where a frame would be shown for less than two of them, which browsers stretch."""
+    starts, at = [0], 0
+    for duration in durations_us:
+        at += duration
+        starts.append(round(at / 10_000))
+    delays = [min(b - a, 0xFFFF) for a, b in zip(starts, starts[1:])]
+    return delays if min(delays) >= 2 else None
+
+
+def set_gif_delays(path: Path, delays: list[int]) -> None:
+    """Gives the frames of the GIF at path these delays, in its graphic control extensions
+    (ffmpeg writes one before each frame)."""
+    data = bytearray(path.read_bytes())
+    at = 13 + (3 << ((data[10] & 7) + 1) if data[10] & 0x80 else 0)
+    found: list[int] = []
+
+    def skip_sub_blocks(at: int) -> int:
+        while data[at]:
+            at += data[at] + 1
+        return at + 1
+
+    try:
+        while data[at] != 0x3B:
+            if data[at] == 0x21:
+                if data[at + 1] == 0xF9:
+                    found.append(at + 4)
+                at = skip_sub_blocks(at + 2)
+            elif data[at] == 0x2C:
+                packed = data[at + 9]
+                at += 10 + (3 << ((packed & 7) + 1) if packed & 0x80 else 0)
+                at = skip_sub_blocks(at + 1)
+            else:
+                raise IndexError
+    except IndexError:
+        raise Failure(f"{path} is not a GIF the recorder can read back") from None
+    if len(found) != len(delays):
+        raise Failure(f"{path} holds {len(found)} frames, not {len(delays)}")
+    for offset, delay in zip(found, delays):
+        struct.pack_into("<H", data, offset, delay)
+    path.write_bytes(bytes(data))

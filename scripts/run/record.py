@@ -177,7 +177,8 @@ def record(recording: Recording, env: dict[str, str]) -> int:
     if short:
         raise Failure(f"{recording.who} {short} after {kept} of {recording.frames} frames; kept "
                       f"them in {out}")
-    print(f"Recorded {kept} frames at {fps:.1f} a second into {out}")
+    rate = f"{fps:.1f}" if fps >= 1 else f"{fps:.2g}"  # a program that sleeps seconds a frame
+    print(f"Recorded {kept} frames at {rate} a second into {out}")
     return 0
 
 

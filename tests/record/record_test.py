@@ -185,6 +185,16 @@ def test_a_gif_takes_a_fast_drawing_at_its_fastest_pace(tmp_path):
     assert gif_delays(out) == [2] * 10
 
 
+def test_a_gif_keeps_a_slower_drawing_frame_for_frame(tmp_path):
+    """A 40 ms timer: every frame once, each for 4 cs, and nothing to say."""
+    out = tmp_path / "slow.gif"
+    result = record("--frames", 8, out, CLOCKED, "--timer", 40)
+    assert result.returncode == 0, result.stderr
+    assert "GIF" not in result.stdout
+    assert gif_delays(out) == [4] * 8
+    assert bar_positions(frames_of(out, tmp_path / "frames")) == list(range(0, 80, 10))
+
+
 def test_frames_keep_the_first_size_when_the_window_shrinks(tmp_path):
     out = tmp_path / "resized.png"
     assert record("--frames", 12, out, COUNTING, "--resize-at", 4).returncode == 0
