@@ -5,9 +5,10 @@ program's clock says. ffmpeg's encoders drop the last frame's duration, so an MP
 made from it is then given its true end."""
 from __future__ import annotations
 
+import shutil
 import struct
 from pathlib import Path
-from typing import Callable, Dict
+from typing import BinaryIO, Callable, Dict
 
 from .failure import Failure
 
@@ -77,22 +78,64 @@ def _shifted(shift: int) -> Edit:
     return edit
 
 
-def _rewrite(path: Path, edits: Dict[bytes, Edit]) -> None:
-    data = path.read_bytes()
-    top = list(_boxes(data, 0, len(data)))
+def _top_boxes(file: BinaryIO, end: int):
+    """(type, offset, header length, size) of each box at the top of the file, read header by
+    header, so that a long take's frames are never read."""
+    at = 0
+    while at + 8 <= end:
+        file.seek(at)
+        head = file.read(16)
+        size, kind = struct.unpack_from(">I4s", head)
+        header = 8
+        if size == 1:
+            size, header = struct.unpack_from(">Q", head, 8)[0], 16
+        elif size == 0:
+            size = end - at
+        if size < header or at + size > end:
+            raise Failure(f"{DAMAGED} is damaged near byte {at}")
+        yield kind, at, header, size
+        at += size
+
+
+def _index(file: BinaryIO) -> tuple[list, bytes]:
+    """The file's top boxes, and its moov box whole."""
+    top = list(_top_boxes(file, file.seek(0, 2)))
     moov = next((box for box in top if box[0] == b"moov"), None)
     if moov is None:
         raise Failure(f"{DAMAGED} has no index")
-    _, at, header, size = moov
-    body = _rebuilt(data, at + header, at + size, edits)
-    mdat_after = any(kind == b"mdat" and offset > at for kind, offset, _, _ in top)
-    if mdat_after and 8 + len(body) != size:
-        if _find(data, at + header, at + size, b"co64") is not None:
-            raise Failure(f"{DAMAGED} has 64-bit chunk offsets, which the recorder does not move")
-        body = _rebuilt(data, at + header, at + size,
-                        {**edits, b"stco": _shifted(8 + len(body) - size)})
-    path.write_bytes(data[:at] + struct.pack(">I4s", 8 + len(body), b"moov") + body +
-                     data[at + size:])
+    file.seek(moov[1])
+    return top, file.read(moov[3])
+
+
+def _rewrite(path: Path, edits: Dict[bytes, Edit]) -> None:
+    with path.open("r+b") as file:
+        top, data = _index(file)
+        _, at, header, size = next(box for box in top if box[0] == b"moov")
+        body = _rebuilt(data, header, size, edits)
+        mdat_after = any(kind == b"mdat" and offset > at for kind, offset, _, _ in top)
+        if mdat_after and 8 + len(body) != size:
+            if _find(data, header, size, b"co64") is not None:
+                raise Failure(f"{DAMAGED} has 64-bit chunk offsets, which the recorder does "
+                              "not move")
+            body = _rebuilt(data, header, size,
+                            {**edits, b"stco": _shifted(8 + len(body) - size)})
+        moov = struct.pack(">I4s", 8 + len(body), b"moov") + body
+        if not mdat_after or len(moov) == size:
+            # The index last (or the same length): rewritten in place.
+            file.seek(at)
+            file.write(moov)
+            if not mdat_after:
+                file.truncate()
+            return
+        # The index first, and longer or shorter: the frames after it move, a piece at a time.
+        moved = path.with_name(path.name + ".moved")
+        with moved.open("wb") as out:
+            file.seek(0)
+            out.write(file.read(at))
+            out.write(moov)
+            file.seek(at + size)
+            shutil.copyfileobj(file, out, 1 << 20)
+    moved.replace(path)
 
 
 def _durations_edits(total_media: int, timescale: int, deltas: Callable[[bytearray], list[int]]
@@ -165,7 +208,8 @@ def _stts_deltas(body: bytes) -> list[int]:
 def set_end(path: Path, total_us: int) -> None:
     """Makes the one track of the file at path end total_us microseconds after it starts, by
     lengthening or shortening its last frame."""
-    data = path.read_bytes()
+    with path.open("rb") as file:
+        data = _index(file)[1]
     mdhd, stts = _find(data, 0, len(data), b"mdhd"), _find(data, 0, len(data), b"stts")
     elst = _find(data, 0, len(data), b"elst")
     if mdhd is None or stts is None:
@@ -211,32 +255,39 @@ def gif_delays(durations_us: list[int]) -> list[int] | None:
 
 def set_gif_delays(path: Path, delays: list[int]) -> None:
     """Gives the frames of the GIF at path these delays, in its graphic control extensions
-    (ffmpeg writes one before each frame)."""
-    data = bytearray(path.read_bytes())
-    at = 13 + (3 << ((data[10] & 7) + 1) if data[10] & 0x80 else 0)
+    (ffmpeg writes one before each frame), read block by block and written in place."""
     found: list[int] = []
+    with path.open("r+b") as file:
+        def byte() -> int:
+            got = file.read(1)
+            if not got:
+                raise Failure(f"{path} is not a GIF the recorder can read back")
+            return got[0]
 
-    def skip_sub_blocks(at: int) -> int:
-        while data[at]:
-            at += data[at] + 1
-        return at + 1
+        def skip_sub_blocks() -> None:
+            while (length := byte()) != 0:
+                file.seek(length, 1)
 
-    try:
-        while data[at] != 0x3B:
-            if data[at] == 0x21:
-                if data[at + 1] == 0xF9:
-                    found.append(at + 4)
-                at = skip_sub_blocks(at + 2)
-            elif data[at] == 0x2C:
-                packed = data[at + 9]
-                at += 10 + (3 << ((packed & 7) + 1) if packed & 0x80 else 0)
-                at = skip_sub_blocks(at + 1)
+        screen = file.read(13)
+        if len(screen) != 13:
+            raise Failure(f"{path} is not a GIF the recorder can read back")
+        if screen[10] & 0x80:
+            file.seek(3 << ((screen[10] & 7) + 1), 1)
+        while (kind := byte()) != 0x3B:
+            if kind == 0x21:
+                if byte() == 0xF9:
+                    found.append(file.tell() + 2)
+                skip_sub_blocks()
+            elif kind == 0x2C:
+                packed = file.read(9)[-1]
+                if packed & 0x80:
+                    file.seek(3 << ((packed & 7) + 1), 1)
+                byte()  # the LZW code size
+                skip_sub_blocks()
             else:
-                raise IndexError
-    except IndexError:
-        raise Failure(f"{path} is not a GIF the recorder can read back") from None
-    if len(found) != len(delays):
-        raise Failure(f"{path} holds {len(found)} frames, not {len(delays)}")
-    for offset, delay in zip(found, delays):
-        struct.pack_into("<H", data, offset, delay)
-    path.write_bytes(bytes(data))
+                raise Failure(f"{path} is not a GIF the recorder can read back")
+        if len(found) != len(delays):
+            raise Failure(f"{path} holds {len(found)} frames, not {len(delays)}")
+        for offset, delay in zip(found, delays):
+            file.seek(offset)
+            file.write(struct.pack("<H", delay))
