@@ -107,7 +107,7 @@ def make(intermediate: Path, out: Path, durations_us: list[int], scratch: Path) 
         temporary = scratch / "out.gif"
         # Every frame with its own delay where each is shown for 2 cs or more; else the frames
         # the clock shows every 2 cs.
-        delays = frame_times.gif_delays(durations_us)
+        delays = frame_times.gif_delays(durations_us, round(100 / GIF_MOST_FPS))
         taken = "" if delays else f"fps={GIF_MOST_FPS:g}:round=up,"
         ffmpeg("-i", str(intermediate), "-i", str(palette), "-lavfi",
                f"[0:v]{taken}null[v];[v][1:v]paletteuse=dither=none", *timing, "-loop", "0",

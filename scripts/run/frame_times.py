@@ -242,15 +242,15 @@ def set_webm_end(path: Path, total_us: int) -> None:
         file.write(struct.pack(">d", total_us * 1000 / scale))
 
 
-def gif_delays(durations_us: list[int]) -> list[int] | None:
+def gif_delays(durations_us: list[int], shortest: int) -> list[int] | None:
     """The delay of each frame in a GIF, in hundredths (each frame's start rounded to one), or
-    None where a frame would be shown for less than two of them, which browsers stretch."""
+    None where a frame would be shown for less than the shortest delay browsers keep."""
     starts, at = [0], 0
     for duration in durations_us:
         at += duration
         starts.append(round(at / 10_000))
     delays = [min(b - a, 0xFFFF) for a, b in zip(starts, starts[1:])]
-    return delays if min(delays) >= 2 else None
+    return delays if min(delays) >= shortest else None
 
 
 def set_gif_delays(path: Path, delays: list[int]) -> None:
