@@ -3,13 +3,17 @@
 
 Usage: recording.py OUT.json BUILD_DIR SWAP_TIMER.so
 
-- pacing: the viewer's frames a second unrecorded, then recorded into a GIF, twice over on one
-  private X display, both timed by the same preloaded swap timer; the ratio of the two;
+- take: the viewer's 150 frames recorded into a GIF on the program's own clock, three times:
+  how long the take plays against the wall time the program ran for it, from its start to its
+  last frame streamed (drawing and capture), and the whole take with the GIF written;
+- pacing: the viewer's frames a second unrecorded, then recorded on the wall clock
+  (--real-time) into a GIF, three times over on one private X display, both timed by the same
+  preloaded swap timer; the ratio of the two;
 - capture: what taking one 640x480 frame costs the viewer, as the recorder reports it, through
   the pixel-pack buffer and through the plain read (ORVANDEL_RECORD_PLAIN_READ), side by side;
 - encoding: the time to turn 250 recorded frames into a GIF and into an MP4;
-- memory: the recorder's peak resident memory for 250 and for 1000 frames: the same, as the
-  frames stream through it."""
+- memory: the peak resident memory of the record command for 150 and for 600 frames, its own
+  and its largest child's (ffmpeg or the viewer): the same, as the frames stream through."""
 from __future__ import annotations
 
 import json
@@ -29,6 +33,8 @@ from run.processes import stop  # noqa: E402
 from run.xserver import PrivateDisplay  # noqa: E402
 
 FRAMES = 250
+TAKE_FRAMES = 150  # the record command's default
+MEMORY_FRAMES = (150, 600)
 UNRECORDED_SECONDS = 6
 WARM_UP_FRAMES = 20
 
@@ -58,7 +64,7 @@ def recorded(viewer: Path, timer: Path, env: dict[str, str], library_dir: Path,
     log = scratch / "recorded.bin"
     out = scratch / "out.gif"
     recording = record.Recording(out=out, command=[str(viewer)], frames=FRAMES, who="bench",
-                                 wait=20, library_dir=library_dir)
+                                 library_dir=library_dir, wait=20, real_time=True)
     folder = Path(tempfile.mkdtemp(dir=scratch))
     intermediate, pace, short = record.stream(
         recording, {**env, "LD_PRELOAD": str(timer), "ORVANDEL_FRAME_LOG": str(log)}, folder)
@@ -67,23 +73,42 @@ def recorded(viewer: Path, timer: Path, env: dict[str, str], library_dir: Path,
     return swaps(log), pace.costs[1:], intermediate.path
 
 
+def take(viewer: Path, env: dict[str, str], library_dir: Path, scratch: Path) -> dict[str, float]:
+    """One take of the viewer on its own clock, as the record command makes it."""
+    recording = record.Recording(out=scratch / "take.gif", command=[str(viewer)],
+                                 frames=TAKE_FRAMES, who="bench", library_dir=library_dir, wait=20)
+    folder = Path(tempfile.mkdtemp(dir=scratch))
+    start = time.monotonic()
+    intermediate, pace, short = record.stream(recording, env, folder)
+    streamed = time.monotonic()
+    if short or intermediate is None:
+        raise SystemExit(f"recording.py: the viewer {short or 'swapped no frame'}")
+    durations = pace.durations_us(0)
+    encode.make(intermediate.path, recording.out, durations, folder)
+    end = time.monotonic()
+    return {"plays_s": sum(durations) / 1e6, "record_s": end - start,
+            "stream_s": streamed - start}
+
+
 def timed(action) -> float:
     start = time.monotonic()
     action()
     return time.monotonic() - start
 
 
-def peak_memory_kib(frames: int, viewer: Path, library_dir: Path, scratch: Path) -> int:
-    """The recorder's own peak resident memory over a whole recording, in a process of its own."""
+def peak_memory_kib(frames: int, viewer: Path, library_dir: Path, scratch: Path) -> list[int]:
+    """The record command's peak resident memory over a whole recording, in a process of its
+    own: its own, and its largest child's."""
     script = (f"import resource, sys; sys.path.insert(0, {str(ROOT / 'scripts')!r}); "
               "from run import cli; status = cli.main(sys.argv[1:]); "
-              "print(resource.getrusage(resource.RUSAGE_SELF).ru_maxrss); sys.exit(status)")
+              "print(resource.getrusage(resource.RUSAGE_SELF).ru_maxrss, "
+              "resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss); sys.exit(status)")
     out = scratch / f"memory-{frames}.gif"
     result = subprocess.run([sys.executable, "-c", script, "record", "--frames", str(frames),
                              str(out), str(viewer)],
                             env={"PATH": "/usr/bin:/bin", "ORVANDEL_RECORDER_DIR": str(library_dir)},
                             stdout=subprocess.PIPE, text=True, check=True)
-    return int(result.stdout.split()[-1])
+    return [int(n) for n in result.stdout.split()[-2:]]
 
 
 def main() -> None:
@@ -93,6 +118,9 @@ def main() -> None:
     with tempfile.TemporaryDirectory() as name, PrivateDisplay() as display:
         scratch = Path(name)
         env = display.env()
+        takes = [take(viewer, env, library_dir, scratch) for _ in range(3)]
+        results["take"] = takes
+        results["take_ratio"] = statistics.median(t["plays_s"] / t["stream_s"] for t in takes)
         ratios, overheads, plain_overheads, intermediate = [], [], [], None
         plain_read = {**env, "ORVANDEL_RECORD_PLAIN_READ": "1"}
         for _ in range(3):
@@ -116,11 +144,11 @@ def main() -> None:
         assert intermediate is not None
         for kind in ("gif", "mp4"):
             results[f"encode_{kind}_s"] = timed(lambda: encode.make(
-                intermediate, scratch / f"encoded.{kind}", 47.0,
+                intermediate, scratch / f"encoded.{kind}", [20000] * FRAMES,
                 Path(tempfile.mkdtemp(dir=scratch))))
         results["frames"] = FRAMES
         results["memory_kib"] = {str(n): peak_memory_kib(n, viewer, library_dir, scratch)
-                                 for n in (250, 1000)}
+                                 for n in MEMORY_FRAMES}
         results["frame_kib"] = 640 * 480 * 4 / 1024
     out.write_text(json.dumps(results, indent=1))
 

@@ -248,12 +248,20 @@ def web_speed_rows(directory, rows):
 
 
 def recording_rows(directory, rows):
-    """What recording costs the viewer (bench/recording.py): the capture of a frame against the
-    20 ms period, the pacing recorded against unrecorded, the encoding and the memory."""
+    """What recording costs the viewer (bench/recording.py): a take's playing time against the
+    time to record it, the capture of a frame against the 20 ms period, the pacing recorded on
+    the wall clock against unrecorded, the encoding and the memory."""
     path = directory / "recording.json"
     if not path.exists():
         return
     data = json.loads(path.read_text())
+    takes = data["take"]
+    plays = median([t["plays_s"] for t in takes])
+    row(rows, "4 recording", "the viewer's 150 frames: playing time against the time to record",
+        "%.2f s" % plays, "%.2f s" % median([t["stream_s"] for t in takes]),
+        "%.2f" % data["take_ratio"],
+        "with the GIF %.2f s, %d runs" % (median([t["record_s"] for t in takes]), len(takes)),
+        ">= 4", "yes" if data["take_ratio"] >= 4 else "NO")
     overhead = data["capture_overhead_ms"]
     row(rows, "4 recording", "capture of a 640x480 frame, read and sent, less the swap's saving",
         "%.2f ms" % overhead, "20 ms period", "%.3f" % (overhead / PERIOD_MS), "", "<= 1 ms",
@@ -264,18 +272,20 @@ def recording_rows(directory, rows):
             "%.2f ms" % overhead, "%.2f ms" % plain, "%.3f" % (overhead / plain), "3 runs each",
             "<= 1 ms", "yes" if overhead <= 1.0 else "NO")
     pacing = data["pacing"]
-    row(rows, "4 recording", "frames/s recording a GIF, against unrecorded, side by side",
+    row(rows, "4 recording", "frames/s recording on the wall clock, against unrecorded",
         "%.2f/s" % median([p["recorded"] for p in pacing]),
         "%.2f/s" % median([p["unrecorded"] for p in pacing]), "%.3f" % data["pacing_ratio"],
         "%d runs" % len(pacing), ">= 0.95", "yes" if data["pacing_ratio"] >= 0.95 else "NO")
     for kind in ("gif", "mp4"):
         row(rows, "4 recording", "encoding %d frames into %s" % (data["frames"], kind.upper()),
             "%.2f s" % data["encode_%s_s" % kind], "", "", "", "", "")
-    memory = data["memory_kib"]
-    row(rows, "4 recording", "recorder's peak memory, 250 frames and 1000 frames",
-        "%.1f MiB" % (memory["250"] / 1024), "%.1f MiB" % (memory["1000"] / 1024),
-        "%.3f" % (memory["1000"] / memory["250"]), "a frame: %.1f MiB" % (data["frame_kib"] / 1024),
-        "<= 1.05", "yes" if memory["1000"] <= 1.05 * memory["250"] else "NO")
+    (short, long_), memory = sorted(data["memory_kib"], key=int), data["memory_kib"]
+    for n, whose in ((0, "the command's own"), (1, "its largest child's")):
+        low, high = memory[short][n], memory[long_][n]
+        row(rows, "4 recording", "peak memory, %s: %s frames and %s" % (whose, short, long_),
+            "%.1f MiB" % (low / 1024), "%.1f MiB" % (high / 1024), "%.3f" % (high / low),
+            "a frame: %.1f MiB" % (data["frame_kib"] / 1024), "<= 1.05",
+            "yes" if high <= 1.05 * low else "NO")
 
 
 def p95(values):

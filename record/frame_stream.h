@@ -1,5 +1,6 @@
 // The stream of frames from a recorded program to the recorder: a header, then the pixels.
-// scripts/run/record.py reads the same layout.
+// After the last frame asked for, one header with width and height 0 and no pixels, sent at the
+// program's next swap, says when that frame ended. scripts/run/record.py reads the same layout.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,8 @@ struct FrameHeader {
     std::uint32_t magic;
     std::uint32_t width, height;  // BGRA pixels follow, width * height * 4 bytes, rows bottom up
     std::uint32_t index;          // the swap's number, 1 for the first frame swapped
-    std::int64_t swapNs;          // CLOCK_MONOTONIC at the swap, before the frame was read
+    std::int64_t swapNs;          // the program's clock at the swap (program_clock.h)
     std::int64_t
-        previousCostNs;  // what taking the previous frame cost the program, 0 for the first
+        previousCostNs;  // what taking the previous frame cost, in real time; 0 for the first
 };
 static_assert(sizeof(FrameHeader) == 32, "the recorder reads a 32-byte header");

@@ -3,8 +3,9 @@
 // swap, down the socket whose descriptor ORVANDEL_RECORD_FD names, then swaps as the program
 // asked. Where the GL has pixel-pack buffers, the read is queued into one before the swap and
 // the frame sent from it after, each frame before the next one is drawn.
-// ORVANDEL_RECORD_FRAMES frames are sent, then the socket is closed; the program's calls are
-// otherwise untouched. Every frame keeps the window's size at the first swap.
+// ORVANDEL_RECORD_FRAMES frames are sent, then the end of the last one at the next swap, then
+// the socket is closed; the program's calls are otherwise untouched, and its time is the
+// program's clock (program_clock.h). Every frame keeps the window's size at the first swap.
 // ORVANDEL_RECORD_FROM=K (1 unless set) sends from the K-th swap on: the swaps before it are
 // counted, not read, so that a picture of frame K costs the program nothing until then.
 // Apart from recording, ORVANDEL_FIRST_SWAP_FD names a socket that gets one byte once the first
@@ -12,6 +13,7 @@
 #include "frame_read.h"
 #include "frame_stream.h"
 #include "pack_read.h"
+#include "program_clock.h"
 
 #include "preload.h"
 
@@ -21,16 +23,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 
 namespace {
-
-std::int64_t now()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 // All of it, or false once the recorder has gone; never SIGPIPE, which would end the program.
 bool sendAll(int fd, const void* data, std::size_t size)
@@ -80,6 +74,17 @@ struct Recording {
         fd = -1;
     }
 
+    // Once every frame wanted is sent, the end of the last one: true if so.
+    bool finish()
+    {
+        if (fd < 0 || wanted <= 0 || sent < wanted) return false;
+        const FrameHeader end = {frameMagic, 0, 0, static_cast<std::uint32_t>(skipped) + sent + 1,
+                                 programClockNow(), lastCost};
+        sendAll(fd, &end, sizeof end);
+        stop();
+        return true;
+    }
+
     // Before the real swap: the frame read and sent, or its read queued.
     void before()
     {
@@ -89,7 +94,8 @@ struct Recording {
             ++skipped;
             return;
         }
-        const std::int64_t start = now();
+        if (finish()) return;
+        const std::int64_t start = realClockNow(), swappedAt = programClockNow();
         const int windowWidth = glutGet(GLUT_WINDOW_WIDTH);
         const int windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
         if (sent == 0) {
@@ -100,16 +106,16 @@ struct Recording {
                   static_cast<std::uint32_t>(width),
                   static_cast<std::uint32_t>(height),
                   static_cast<std::uint32_t>(skipped) + sent + 1,
-                  start,
+                  swappedAt,
                   lastCost};
         if (!plainRead && startPackRead(pack, windowWidth, windowHeight, width, height)) {
             queued = true;
-            cost = now() - start;
+            cost = realClockNow() - start;
             return;
         }
         readFrame(windowWidth, windowHeight, width, height, frame);
         send(frame.bgra.data());
-        cost = now() - start;
+        cost = realClockNow() - start;
         done();
     }
 
@@ -118,14 +124,14 @@ struct Recording {
     {
         if (!queued) return;
         queued = false;
-        const std::int64_t start = now();
+        const std::int64_t start = realClockNow();
         const std::uint8_t* pixels = mapPackRead(pack);
         // A buffer that cannot be mapped loses the frame, and the stream ends short rather
         // than out of step.
         if (pixels == nullptr) stop();
         else send(pixels);
         endPackRead(pack);
-        cost += now() - start;
+        cost += realClockNow() - start;
         done();
     }
 
@@ -141,9 +147,17 @@ struct Recording {
         if (fd < 0) return;
         ++sent;
         lastCost = cost;
-        if (wanted > 0 && sent >= wanted) stop();
     }
 };
+
+Recording& recording()
+{
+    static Recording r;
+    return r;
+}
+
+// A program that has stopped on its clock draws no next frame: its last one ends now.
+void finishTake() { recording().finish(); }
 
 // Told after the real swap, so that the frame is in the window by then; no pixels are read.
 struct FirstSwap {
@@ -164,10 +178,11 @@ struct FirstSwap {
 extern "C" void glutSwapBuffers()
 {
     static const auto real = nextDefinition<void (*)()>("glutSwapBuffers");
-    static Recording recording;
     static FirstSwap firstSwap;
-    recording.before();
+    programClockSwapped();
+    programClockWhenStill(finishTake);
+    recording().before();
     real();
-    recording.after();
+    recording().after();
     firstSwap.tell();
 }

@@ -11,6 +11,7 @@
 // tell a program that stopped drawing from one still on its way, then one line that says how it
 // went: "ok", "ok left out: ..." with what the page could not hold, or what failed.
 #include "preload.h"
+#include "program_clock.h"
 #include "vector_feedback.h"
 #include "vector_page.h"
 #include "vector_scan.h"
@@ -191,6 +192,7 @@ void glutSwapBuffers()
 {
     static const auto real = nextDefinition<void (*)()>("glutSwapBuffers");
     VectorFrame& v = vector();
+    programClockSwapped();
     ++v.swapped;
     if (v.swapped == v.frame) v.close();
     else if (!v.done) v.say("swap " + std::to_string(v.swapped));

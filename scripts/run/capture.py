@@ -33,6 +33,7 @@ def plan(request: ViewRequest, settings: Settings) -> Capture | None:
     if not asked:
         return None
     force = bool(options.get("force"))
+    real_time = bool(options.get("real_time"))
     wait = settings.view_wait
     if asked[0] == "record":
         out = checked_output(str(options["record"]), RECORDINGS, force)
@@ -42,7 +43,8 @@ def plan(request: ViewRequest, settings: Settings) -> Capture | None:
         def take_record(command: list[str], display: str | None, env: Env, headless: list[str],
                         who: str, library_dir: Path) -> int:
             return record.run(record.Recording(out=out, command=command, frames=frames, fps=fps,
-                                               wait=wait, who=who, library_dir=library_dir),
+                                               wait=wait, who=who, library_dir=library_dir,
+                                               real_time=real_time),
                               display, env, headless)
         return Capture(packages=("record",), take=take_record)
 
@@ -52,7 +54,8 @@ def plan(request: ViewRequest, settings: Settings) -> Capture | None:
     def take_vector(command: list[str], display: str | None, env: Env, headless: list[str],
                     who: str, library_dir: Path) -> int:
         return vector.run(vector.VectorFrame(out=out, command=command, frame=frame, wait=wait,
-                                             who=who, library_dir=library_dir),
+                                             who=who, library_dir=library_dir,
+                                             real_time=real_time),
                           display, env, headless)
     return Capture(packages=("record",), take=take_vector)
 

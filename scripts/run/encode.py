@@ -3,9 +3,9 @@
 While the program runs, its frames stream into a lossless intermediate (QuickTime RLE, cheap
 to write, small for a drawing's flat colours), so that no more than a frame or two is ever held
 in memory, however long the recording. Once it has ended, the
-intermediate becomes the file asked for, each frame lasting 1/fps seconds: a GIF with a palette
-made from the frames themselves (so that a drawing of few colours keeps them exactly), H.264 or
-VP9 video, or numbered PNG files."""
+intermediate becomes the file asked for, each frame lasting its own time (frame_times.py): a GIF
+with a palette made from the frames themselves (so that a drawing of few colours keeps them
+exactly), H.264 or VP9 video, or numbered PNG files."""
 from __future__ import annotations
 
 import fcntl
@@ -13,6 +13,7 @@ import shutil
 import subprocess
 from pathlib import Path
 
+from . import frame_times
 from .failure import Failure
 from .outputs import png_frame, png_frames
 
@@ -73,24 +74,48 @@ class Intermediate:
             raise Failure(f"ffmpeg failed on the frames: {errors}")
 
 
-def paced(fps: float) -> str:
-    # Frame n starts at n / fps, whatever the intermediate's nominal rate.
-    return f"setpts=N/({fps:.6f}*TB)"
+def gif_note(durations_us: list[int]) -> str:
+    """The line that says a GIF shows fewer frames than were drawn, or ""."""
+    step = round(1e6 / GIF_MOST_FPS)
+    # The GIF's frames are what the clock shows at every step from 0 (fps=...:round=up, below):
+    # a frame on screen at no such time is left out.
+    kept, start = 0, 0
+    for duration in durations_us:
+        kept += -(-start // step) * step < start + duration
+        start += duration
+    if kept == len(durations_us):
+        return ""
+    return (f"A GIF frame lasts {100 / GIF_MOST_FPS:g} cs at the least: took the frames from the "
+            f"program's clock at {GIF_MOST_FPS:g} a second, {kept} of {len(durations_us)}, so "
+            "that the motion keeps its speed")
 
 
-def make(intermediate: Path, out: Path, fps: float, scratch: Path) -> None:
-    """Writes the file out from the intermediate, through scratch (in out's folder), so that out
-    is either the whole recording or as it was."""
+def make(intermediate: Path, out: Path, durations_us: list[int], scratch: Path) -> str:
+    """Writes the file out from the intermediate, frame n lasting durations_us[n], through
+    scratch (in out's folder), so that out is either the whole recording or as it was. Returns
+    a line to tell the user, or ""."""
     kind = out.suffix.lower()
-    timing = ["-fps_mode", "passthrough"]
+    frame_times.set_durations(intermediate, durations_us)
+    total = sum(durations_us)
+    # The frames keep the intermediate's times, to the microsecond.
+    timing = ["-fps_mode", "passthrough", "-enc_time_base", "-1"]
+    note = ""
     if kind == ".gif":
         palette = scratch / "palette.png"
         ffmpeg("-i", str(intermediate), "-vf", "palettegen=stats_mode=full:reserve_transparent=0",
                str(palette))
         temporary = scratch / "out.gif"
+        # Every frame with its own delay where each is shown for 2 cs or more; else the frames
+        # the clock shows every 2 cs.
+        delays = frame_times.gif_delays(durations_us, round(100 / GIF_MOST_FPS))
+        taken = "" if delays else f"fps={GIF_MOST_FPS:g}:round=up,"
         ffmpeg("-i", str(intermediate), "-i", str(palette), "-lavfi",
-               f"[0:v]{paced(min(fps, GIF_MOST_FPS))}[v];[v][1:v]paletteuse=dither=none",
-               *timing, "-loop", "0", str(temporary))
+               f"[0:v]{taken}null[v];[v][1:v]paletteuse=dither=none", *timing, "-loop", "0",
+               str(temporary))
+        if delays:
+            frame_times.set_gif_delays(temporary, delays)
+        else:
+            note = gif_note(durations_us)
         temporary.replace(out)
     elif kind in (".mp4", ".webm"):
         # 4:2:0 chroma needs an even size: an odd last row or column is repeated.
@@ -99,8 +124,17 @@ def make(intermediate: Path, out: Path, fps: float, scratch: Path) -> None:
                  if kind == ".mp4" else
                  ["-c:v", "libvpx-vp9", "-b:v", "0", "-crf", "24", "-row-mt", "1"])
         temporary = scratch / f"out{kind}"
-        ffmpeg("-i", str(intermediate), "-vf", f"{paced(fps)},{even}", *timing, *codec,
-               "-pix_fmt", "yuv420p", str(temporary))
+        ffmpeg("-i", str(intermediate), "-vf", even, *timing, *codec, "-pix_fmt", "yuv420p",
+               str(temporary))
+        try:
+            if kind == ".mp4":
+                frame_times.set_end(temporary, total)
+            else:
+                frame_times.set_webm_end(temporary, total)
+        except Failure:
+            # A take of hours, in 64-bit times: it keeps the end ffmpeg gave it, its last
+            # frame a little short, rather than be lost.
+            pass
         temporary.replace(out)
     else:
         frames = scratch / "frames"
@@ -112,3 +146,4 @@ def make(intermediate: Path, out: Path, fps: float, scratch: Path) -> None:
         for made in sorted(frames.iterdir()):
             index = int(made.stem.split("-")[1])
             shutil.move(str(made), png_frame(out, index))
+    return note

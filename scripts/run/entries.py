@@ -5,7 +5,7 @@ from __future__ import annotations
 import subprocess
 from pathlib import Path
 
-from . import apt_sources, onxvfb, packages, record, sanitize, vector
+from . import apt_sources, onxvfb, packages, program_clock, record, sanitize, vector
 from .arguments import Parser, add_command
 from .failure import Failure
 from .outputs import (RECORDINGS, VECTORS, checked_output, file_problem, folder_problem,
@@ -19,6 +19,7 @@ DEFAULTS = Settings()
 # Without ORVANDEL_RECORDER_DIR, record and vector look in the build tree under the folder
 # they run in.
 RECORDER_DIR = Path("build/record")
+REAL_TIME = f"run PROGRAM on the wall clock, not its own: for {program_clock.REAL_TIME_FOR}"
 
 
 def screenshot(args: list[str], settings: Settings, env: Env) -> int:
@@ -64,18 +65,25 @@ def non_negative_seconds(option: str, text: str) -> float:
 
 
 def record_entry(args: list[str], settings: Settings, env: Env) -> int:
-    parser = Parser("record", "record [--frames N] [--fps F] [--force] OUT PROGRAM [ARGS...]", f"""\
+    parser = Parser("record", "record [--frames N] [--fps F] [--real-time] [--force] OUT PROGRAM "
+                    "[ARGS...]", f"""\
 Records PROGRAM, a GLUT program, on the display DISPLAY names or on a private virtual one:
 every frame it swaps, from the first on, exactly once and in order, until N frames are in OUT,
 whose extension picks the format (.gif, .mp4, .webm, or .png for NAME-0001.png and on). The
 frames are read from GL inside the program at each swap, by a library preloaded into it
-($ORVANDEL_RECORDER_DIR, or build/record/). A recording plays at the program's own pace: each
-frame lasts the mean time between its swaps, less what recording cost it. A program that ends,
-or draws no frame for VIEW_WAIT seconds ({DEFAULTS.view_wait:g}), keeps the frames recorded so far, and the command
-says so and fails.""")
+($ORVANDEL_RECORDER_DIR, or build/record/). A recording plays at the program's own pace: the
+program runs on its own clock, which moves only as it waits (its GLUT timers and sleeps, and
+one frame of --fps, {program_clock.IDLE_FPS:g} a second, between calls of its idle function),
+and each frame lasts from its swap to the next on that clock; drawing and recording cost it no
+time, and the take does not wait in real time. With --real-time the program runs on the wall
+clock and each frame lasts the mean time between its swaps, less what recording cost it. A
+program that ends, or draws no frame for VIEW_WAIT seconds ({DEFAULTS.view_wait:g}), keeps the frames recorded
+so far, and the command says so and fails.""")
     parser.add_argument("--frames", metavar="N", default=str(record.DEFAULT_FRAMES),
                         help=f"how many frames to record ({record.DEFAULT_FRAMES})")
-    parser.add_argument("--fps", metavar="F", help="play at F frames a second, a fixed rate")
+    parser.add_argument("--fps", metavar="F", help="play at F frames a second, a fixed rate; also "
+                        "the pace of a program driven by its idle function")
+    parser.add_argument("--real-time", action="store_true", help=REAL_TIME)
     parser.add_argument("--force", action="store_true", help="overwrite OUT if it exists")
     parser.add_argument("out", metavar="OUT", help="the recording; its extension picks the format")
     add_command(parser)
@@ -86,12 +94,13 @@ says so and fails.""")
         frames=whole_number("--frames", given.frames),
         fps=positive_number("--fps", given.fps) if given.fps is not None else None,
         wait=settings.view_wait, who=command[0],
-        library_dir=settings.recorder_dir or RECORDER_DIR)
+        library_dir=settings.recorder_dir or RECORDER_DIR, real_time=given.real_time)
     return record.run(recording, settings.display, env, [])
 
 
 def vector_entry(args: list[str], settings: Settings, env: Env) -> int:
-    parser = Parser("vector", "vector [--frame K] [--force] OUT PROGRAM [ARGS...]", f"""\
+    parser = Parser("vector", "vector [--frame K] [--real-time] [--force] OUT PROGRAM [ARGS...]",
+                    f"""\
 Saves frame K of PROGRAM, a GLUT program, as vector graphics in OUT: .svg, .pdf or .eps. The
 frame is drawn through GL's feedback mode into gl2ps by a library preloaded into the program
 ($ORVANDEL_RECORDER_DIR, or build/record/), in the order it was drawn, so that what is drawn
@@ -103,6 +112,7 @@ draws no frame for VIEW_WAIT seconds ({DEFAULTS.view_wait:g}) before it, writes 
 many frames it drew and fails.""")
     parser.add_argument("--frame", metavar="K", default="1",
                         help="which frame to save (1, the first)")
+    parser.add_argument("--real-time", action="store_true", help=REAL_TIME)
     parser.add_argument("--force", action="store_true", help="overwrite OUT if it exists")
     parser.add_argument("out", metavar="OUT", help="the frame: .svg, .pdf or .eps")
     add_command(parser)
@@ -111,7 +121,7 @@ many frames it drew and fails.""")
     request = vector.VectorFrame(
         out=checked_output(given.out, VECTORS, given.force), command=command,
         frame=whole_number("--frame", given.frame), wait=settings.view_wait, who=command[0],
-        library_dir=settings.recorder_dir or RECORDER_DIR)
+        library_dir=settings.recorder_dir or RECORDER_DIR, real_time=given.real_time)
     return vector.run(request, settings.display, env, [])
 
 

@@ -4,13 +4,14 @@ preloaded into it, and streamed to this process through a socket."""
 from __future__ import annotations
 
 import socket
+import statistics
 import struct
 import subprocess
 import tempfile
 from dataclasses import dataclass, field, replace
 from pathlib import Path
 
-from . import encode
+from . import encode, program_clock
 from .failure import Failure
 from .processes import ended, stop
 from .xserver import on_a_display
@@ -18,6 +19,10 @@ from .xserver import on_a_display
 DEFAULT_FRAMES = 150  # about 3 s of the viewer
 HEADER = struct.Struct("<4I2q")  # record/frame_stream.h
 MAGIC = 0x4656524F
+# How long the end of the last frame (the program's next swap) is waited for on the program's
+# clock, where drawing a frame is all the program's next swap waits on; without it, the last
+# frame lasts as long as the one before it.
+END_WAIT = 2.0
 
 
 @dataclass
@@ -29,27 +34,42 @@ class Recording:
     frames: int = DEFAULT_FRAMES
     fps: float | None = None
     who: str = ""  # what the messages call the program
+    real_time: bool = False  # the program on the wall clock, not its own (program_clock.py)
 
 
 @dataclass
 class Pace:
-    """The swap times and costs that the frames came with."""
+    """The swap times and costs that the frames came with, and when the last one ended (the
+    program's next swap), where it said."""
     swaps: list[int] = field(default_factory=list)
     costs: list[int] = field(default_factory=list)
+    end: int | None = None
 
     def add(self, swap_ns: int, previous_cost_ns: int) -> None:
         self.swaps.append(swap_ns)
         self.costs.append(previous_cost_ns)
 
     def fps(self) -> float:
-        """Frames a second as the program runs unrecorded: each interval between swaps less
-        what taking the frame before it cost."""
+        """On the wall clock (--real-time), frames a second as the program runs unrecorded:
+        each interval between swaps less what taking the frame before it cost."""
         if len(self.swaps) < 2:
             return encode.GIF_MOST_FPS
         unrecorded = [self.swaps[i] - self.swaps[i - 1] - self.costs[i]
                       for i in range(1, len(self.swaps))]
         mean = max(sum(unrecorded) / len(unrecorded), 1.0)
         return 1e9 / mean
+
+    def durations_us(self, otherwise_ns: int) -> list[int]:
+        """On the program's clock, what each frame lasts, in microseconds: from its swap to the
+        next. The last one without an end lasts as long as the one before, or otherwise_ns
+        alone; a frame that lasted no time is given one microsecond of the next."""
+        ends = [*self.swaps[1:], self.end if self.end is not None and self.end > self.swaps[-1]
+                else self.swaps[-1] + (self.swaps[-1] - self.swaps[-2] if len(self.swaps) > 1
+                                       and self.swaps[-1] > self.swaps[-2] else otherwise_ns)]
+        times = [0]
+        for end in ends:
+            times.append(max(round((end - self.swaps[0]) / 1000), times[-1] + 1))
+        return [b - a for a, b in zip(times, times[1:])]
 
 
 def receive(connection: socket.socket, into: memoryview) -> bool:
@@ -63,6 +83,21 @@ def receive(connection: socket.socket, into: memoryview) -> bool:
     return True
 
 
+def end_of_take(connection: socket.socket, count: int) -> int | None:
+    """The program's time at the swap after the last frame, or None where it did not come."""
+    header = bytearray(HEADER.size)
+    connection.settimeout(END_WAIT)
+    try:
+        if not receive(connection, memoryview(header)):
+            return None
+    except socket.timeout:
+        return None
+    magic, width, height, index, swap_ns, _ = HEADER.unpack(header)
+    if magic != MAGIC or index != count + 1 or width or height:
+        raise Failure("the recorder's stream is out of step")
+    return swap_ns
+
+
 def stream(recording: Recording, env: dict[str, str], scratch: Path) -> tuple[encode.Intermediate | None, Pace, str]:
     """Runs the program and streams its frames into an intermediate file; also why it stopped
     short, or ""."""
@@ -73,7 +108,8 @@ def stream(recording: Recording, env: dict[str, str], scratch: Path) -> tuple[en
                       "with -DORVANDEL_RECORDER=ON")
     preload = " ".join(p for p in (str(library.resolve()), env.get("LD_PRELOAD", "")) if p)
     env = {**env, "LD_PRELOAD": preload, "ORVANDEL_RECORD_FD": str(theirs.fileno()),
-           "ORVANDEL_RECORD_FRAMES": str(recording.frames)}
+           "ORVANDEL_RECORD_FRAMES": str(recording.frames),
+           **program_clock.environment(recording.fps, recording.real_time)}
     try:
         program = subprocess.Popen(recording.command, env=env, pass_fds=(theirs.fileno(),))
     except OSError as error:
@@ -106,6 +142,8 @@ def stream(recording: Recording, env: dict[str, str], scratch: Path) -> tuple[en
                 intermediate = encode.Intermediate(scratch / "frames.mov", width, height)
             intermediate.add(memoryview(pixels))
             pace.add(swap_ns, cost_ns)
+        if not short and not recording.real_time:
+            pace.end = end_of_take(ours, len(pace.swaps))
     finally:
         ours.close()
         stop(program)
@@ -125,13 +163,22 @@ def record(recording: Recording, env: dict[str, str]) -> int:
         intermediate, pace, short = stream(recording, env, scratch)
         if intermediate is None:
             raise Failure(f"{recording.who} {short or 'swapped no frame'}; nothing was written")
-        fps = recording.fps or pace.fps()
-        encode.make(intermediate.path, out, fps, scratch)
+        if recording.fps or recording.real_time:
+            fixed = recording.fps or pace.fps()
+            durations = [max(1, round(1e6 / fixed))] * len(pace.swaps)
+        else:
+            durations = pace.durations_us(round(1e9 / program_clock.IDLE_FPS))
+        note = encode.make(intermediate.path, out, durations, scratch)
     kept = len(pace.swaps)
+    # The pace of most frames: the first, until the program's first timer, is often short.
+    fps = 1e6 / statistics.median(durations)
+    if note:
+        print(note)
     if short:
         raise Failure(f"{recording.who} {short} after {kept} of {recording.frames} frames; kept "
                       f"them in {out}")
-    print(f"Recorded {kept} frames at {fps:.1f} a second into {out}")
+    rate = f"{fps:.1f}" if fps >= 1 else f"{fps:.2g}"  # a program that sleeps seconds a frame
+    print(f"Recorded {kept} frames at {rate} a second into {out}")
     return 0
 
 

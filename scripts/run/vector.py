@@ -10,6 +10,7 @@ import time
 from dataclasses import dataclass, replace
 from pathlib import Path
 
+from . import program_clock
 from .failure import Failure
 from .outputs import VECTORS
 from .processes import STOP_GRACE_SECONDS, ended, stop
@@ -24,6 +25,7 @@ class VectorFrame:
     library_dir: Path  # the recorder's
     frame: int = 1
     who: str = ""  # what the messages call the program
+    real_time: bool = False  # the program on the wall clock, not its own (program_clock.py)
 
 
 class Lines:
@@ -81,7 +83,8 @@ def save(request: VectorFrame, env: dict[str, str]) -> int:
         child_env = {**env, "LD_PRELOAD": preload, "ORVANDEL_VECTOR_FILE": str(temporary),
                      "ORVANDEL_VECTOR_FORMAT": out.suffix.lower()[1:],
                      "ORVANDEL_VECTOR_FRAME": str(request.frame),
-                     "ORVANDEL_VECTOR_FD": str(write_end)}
+                     "ORVANDEL_VECTOR_FD": str(write_end),
+                     **program_clock.environment(None, request.real_time)}
         try:
             program = subprocess.Popen(request.command, env=child_env, pass_fds=(write_end,))
         except OSError as error:

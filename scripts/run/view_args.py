@@ -10,6 +10,7 @@ from __future__ import annotations
 import argparse
 from dataclasses import dataclass
 
+from . import program_clock
 from .arguments import Parser
 from .capture import CAPTURES
 from .failure import Failure
@@ -36,8 +37,11 @@ OPTIONS = (
            "and on", metavar="FILE"),
     Option("--frames", "how many frames --record takes (150, about 3 s of the viewer)",
            metavar="N"),
-    Option("--fps", "play the recording at F frames a second, not at the program's own pace",
-           metavar="F"),
+    Option("--fps", "play the recording at F frames a second, not at the program's own pace; "
+           "also the pace of a drawing driven by its idle function "
+           f"({program_clock.IDLE_FPS:g})", metavar="F"),
+    Option("--real-time", "record on the wall clock, not the program's own: for "
+           f"{program_clock.REAL_TIME_FOR}"),
     Option("--svg", "save a frame as SVG in FILE", metavar="FILE"),
     Option("--pdf", "save a frame as PDF in FILE", metavar="FILE"),
     Option("--eps", "save a frame as EPS in FILE", metavar="FILE"),
@@ -72,7 +76,8 @@ EXCLUDES = {("sanitize", "web"): "the sanitizers run on the desktop, not in the 
 # The captures go one at a time, never in the live loop or under the sanitizers; the options
 # that belong to them cannot stand without one.
 NOT_WITH_A_CAPTURE = ("watch", "web", "sanitize", "memcheck")
-BELONGS = {"frames": ("record",), "fps": ("record",), "force": CAPTURES}
+BELONGS = {"frames": ("record",), "fps": ("record",), "real_time": CAPTURES,
+           "force": CAPTURES}
 
 # GLUT's own options, which glutInit takes out of the command line: they start the viewer's or
 # the drawing's arguments, as they always have, rather than count as unknown options of view's.
@@ -113,6 +118,9 @@ display, and take its frames from GL at each swap: the recording holds every fra
 first on, exactly once, and plays at the program's own pace; a vector frame keeps the drawing
 order, or is sorted in depth where the depth test was on, and keeps bitmap text as text. A
 program that ends or stops drawing keeps what was recorded, and the command fails.
+The program runs on its own clock, which moves only as it waits (its GLUT timers, its sleeps,
+and one frame of --fps between calls of its idle function), so that each frame lasts the time
+the program gave it and a take never waits in real time; --real-time runs it on the wall clock.
 
 The picture is the frame as GL drew it, read at its swap by the recorder that --record preloads.
 
@@ -216,7 +224,8 @@ def check_combination(request: ViewRequest, made: Parser) -> None:
         whole_number("--frame", str(given["frame"]))
     for name, owners in BELONGS.items():
         if name in given and not any(owner in given for owner in owners):
-            made.error(f"--{name} goes with {' or '.join(f'--{o}' for o in owners)}")
+            made.error(f"--{name.replace('_', '-')} goes with "
+                       f"{' or '.join(f'--{o}' for o in owners)}")
     asked = [name for name in CAPTURES if name in given]
     for other in asked[1:] + [name for name in NOT_WITH_A_CAPTURE if name in given and asked]:
         made.error(f"--{asked[0]} and --{other} cannot go together; one at a time")

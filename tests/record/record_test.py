@@ -4,7 +4,8 @@ viewer (web_view_check), by the frame number that the counting drawing paints, o
 window's own pixels of the labelled solid.
 
 Run by ctest (tests/record/CMakeLists.txt), which sets ORVANDEL_SOURCE, ORVANDEL_BUILD,
-ORVANDEL_VIEWER, ORVANDEL_RECORDER_DIR, ORVANDEL_CHECKER, ORVANDEL_COUNTING and ORVANDEL_SOLID."""
+ORVANDEL_VIEWER, ORVANDEL_RECORDER_DIR, ORVANDEL_CHECKER, ORVANDEL_COUNTING, ORVANDEL_SOLID and
+ORVANDEL_CLOCKED."""
 import hashlib
 import os
 import re
@@ -19,6 +20,7 @@ VIEWER = os.environ["ORVANDEL_VIEWER"]
 CHECKER = os.environ["ORVANDEL_CHECKER"]
 COUNTING = os.environ["ORVANDEL_COUNTING"]
 SOLID = os.environ["ORVANDEL_SOLID"]
+CLOCKED = os.environ["ORVANDEL_CLOCKED"]
 RUN = SOURCE / "scripts" / "run"
 STEP = 5  # world units the face moves a frame
 # Measured from a picture, the face's offset is good to about a pixel (1.06 world units).
@@ -113,17 +115,12 @@ def test_viewer_as_gif_every_frame_once_at_its_own_pace(tmp_path):
     out = tmp_path / "viewer.gif"
     result = record("--frames", 60, out, VIEWER)
     assert result.returncode == 0, result.stderr
-    count, fps = recorded_rate(result)
-    assert count == 60
-    # The viewer's 20 ms timer plus its drawing.
-    assert 30 <= fps <= 50, f"{fps} frames a second"
+    # On the program's clock the viewer's timer, re-armed 20 ms after each frame, is its pace.
+    assert recorded_rate(result) == (60, 50.0)
     pictures = frames_of(out, tmp_path / "frames")
     assert len(pictures) == 60
     assert_viewer_frames(pictures)
-    delays = gif_delays(out)
-    assert len(delays) == 60
-    assert min(delays) >= 2, f"a delay browsers would stretch: {delays}"
-    assert abs(sum(delays) - 60 * 100 / fps) <= 2, f"{delays} for {fps} frames a second"
+    assert gif_delays(out) == [2] * 60
 
 
 def test_viewer_as_png_files_one_a_frame(tmp_path):
@@ -161,14 +158,14 @@ def frame_numbers(pictures):
 
 
 def test_a_one_file_drawing_through_the_view_command(tmp_path):
-    out = tmp_path / "counting.gif"
+    out = tmp_path / "counting.png"
     result = subprocess.run(["bash", str(SOURCE / "scripts" / "view"), "--record", str(out),
                              "--frames", "40", str(SOURCE / "tests" / "record" /
                                                    "counting_drawing.cpp")],
                             env=headless(BUILD_DIR=str(BUILD)), text=True,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
     assert result.returncode == 0, result.stderr
-    pictures = frames_of(out, tmp_path / "frames")
+    pictures = sorted(tmp_path.glob("counting-*.png"))
     assert frame_numbers(pictures) == list(range(1, 41))
     assert rgb(pictures[0])[:2] == (200, 150)
 
@@ -176,11 +173,34 @@ def test_a_one_file_drawing_through_the_view_command(tmp_path):
 @pytest.mark.parametrize("how, said", [("--exit-after", "ended with status 0"),
                                        ("--abort-after", "ended by signal 6 (SIGABRT)")])
 def test_a_program_that_ends_keeps_its_frames(tmp_path, how, said):
-    out = tmp_path / "short.gif"
+    out = tmp_path / "short.mp4"
     result = record("--frames", 30, out, COUNTING, how, 10)
     assert result.returncode != 0
     assert f"{said} after 10 of 30 frames; kept them in {out}" in result.stderr
-    assert frame_numbers(frames_of(out, tmp_path / "frames")) == list(range(1, 11))
+    # With no next swap, the last frame lasts as long as the one before: 10 ms.
+    assert duration(out) == (0.1, 10)
+
+
+def test_a_gif_takes_a_fast_drawing_at_its_fastest_pace(tmp_path):
+    """A frame of the counting drawing lasts 10 ms, and a GIF's 2 cs at the least: the GIF holds
+    every other frame, so that it plays as fast as the drawing ran, and says so."""
+    out = tmp_path / "fast.gif"
+    result = record("--frames", 20, out, COUNTING)
+    assert result.returncode == 0, result.stderr
+    assert ("A GIF frame lasts 2 cs at the least: took the frames from the program's clock at 50 "
+            "a second, 10 of 20, so that the motion keeps its speed") in result.stdout
+    assert frame_numbers(frames_of(out, tmp_path / "frames")) == list(range(1, 20, 2))
+    assert gif_delays(out) == [2] * 10
+
+
+def test_a_gif_keeps_a_slower_drawing_frame_for_frame(tmp_path):
+    """A 40 ms timer: every frame once, each for 4 cs, and nothing to say."""
+    out = tmp_path / "slow.gif"
+    result = record("--frames", 8, out, CLOCKED, "--timer", 40)
+    assert result.returncode == 0, result.stderr
+    assert "GIF" not in result.stdout
+    assert gif_delays(out) == [4] * 8
+    assert bar_positions(frames_of(out, tmp_path / "frames")) == list(range(0, 80, 10))
 
 
 def test_frames_keep_the_first_size_when_the_window_shrinks(tmp_path):
@@ -444,3 +464,64 @@ def test_a_vector_frame_never_reached_says_what_the_program_drew(tmp_path, progr
     assert result.returncode != 0
     assert result.stderr == f"vector: {program[0]} {said}; nothing was written\n"
     assert list(tmp_path.iterdir()) == []
+
+
+def duration(video):
+    probe = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                            "format=duration:stream=nb_read_frames", "-of", "default=nw=1",
+                            str(video)], check=True, text=True, stdout=subprocess.PIPE).stdout
+    fields = dict(line.split("=", 1) for line in probe.split())
+    return float(fields["duration"]), int(fields["nb_read_frames"])
+
+
+@pytest.mark.parametrize("size, interval, kind", [((400, 400), 20, "mp4"),
+                                                  ((1000, 800), 20, "mp4"),
+                                                  ((200, 40), 10, "mp4"),
+                                                  ((200, 40), 10, "webm")])
+def test_a_timer_drawing_lasts_its_frames_times_its_interval(tmp_path, size, interval, kind):
+    """The timer re-armed in its tick before the redisplay: the pattern whose pace the
+    recorder's cost cannot slow in real time, and so the one a wall clock got wrong."""
+    out = tmp_path / f"timer.{kind}"
+    result = record("--frames", 40, out, CLOCKED, "--timer", interval, "--size", *size)
+    assert result.returncode == 0, result.stderr
+    assert recorded_rate(result) == (40, 1000 / interval)
+    assert duration(out) == (40 * interval / 1000, 40)
+
+
+def bar_positions(pictures):
+    """Where the clocked drawing's bar starts in each picture: its first white pixel."""
+    found = []
+    for picture in pictures:
+        width, _, pixels = rgb(picture)
+        row = pixels[:width * 3]
+        found.append(next(x for x in range(width) if row[x * 3] > 128))
+    return found
+
+
+@pytest.mark.parametrize("pace, step", [(["--idle"], 5), (["--usleep", 12000], 3),
+                                        (["--timer", 10], 2.5),
+                                        (["--timer", 20, "--spin", 5], 5)])
+def test_each_frame_moves_the_drawing_one_step_of_its_clock(tmp_path, pace, step):
+    """The bar moves a pixel every 4 ms of the clock the drawing reads: steady_clock one frame
+    of 20 ms apart (an idle function, at the default 50 a second), gettimeofday 12 ms apart
+    (usleep), GLUT's elapsed time 10 ms apart (a timer, shown as PNG files at 100 a second);
+    and a frame that busy-waits on steady_clock ends, its timer's pace kept."""
+    out = tmp_path / "clocked.png"
+    result = record("--frames", 16, out, CLOCKED, *pace)
+    assert result.returncode == 0, result.stderr
+    assert recorded_rate(result) == (16, round(1000 / (step * 4), 1))
+    positions = bar_positions(sorted(tmp_path.glob("clocked-*.png")))
+    assert positions == [int(n * step) for n in range(16)]
+
+
+def test_real_time_keeps_the_wall_clock(tmp_path):
+    """--real-time: the drawing's time is real, and a frame's duration the mean between swaps."""
+    out = tmp_path / "clocked.png"
+    result = record("--real-time", "--frames", 8, out, CLOCKED, "--usleep", 30000)
+    assert result.returncode == 0, result.stderr
+    _, fps = recorded_rate(result)
+    # A real sleep of 30 ms is no shorter, and the drawing itself costs a few ms at most.
+    assert 15 <= fps <= 1000 / 30
+    positions = bar_positions(sorted(tmp_path.glob("clocked-*.png")))
+    steps = [b - a for a, b in zip(positions, positions[1:])]
+    assert all(step >= 7 for step in steps), positions

@@ -71,8 +71,8 @@ USAGES = {
     "run": "usage: run {view,screenshot,record,vector,on-xvfb,install,apt-sources,sanitized} "
            "[ARGS...]",
     "view": "usage: view [OPTIONS] [DRAWING.cpp [ARGS...]]",
-    "record": "usage: record [--frames N] [--fps F] [--force] OUT PROGRAM [ARGS...]",
-    "vector": "usage: vector [--frame K] [--force] OUT PROGRAM [ARGS...]",
+    "record": "usage: record [--frames N] [--fps F] [--real-time] [--force] OUT PROGRAM [ARGS...]",
+    "vector": "usage: vector [--frame K] [--real-time] [--force] OUT PROGRAM [ARGS...]",
     "screenshot": "usage: screenshot [--frame K | --window-after SECONDS] OUT.png PROGRAM "
                   "[ARGS...]",
     "on-xvfb": "usage: on-xvfb PROGRAM [ARGS...]",
