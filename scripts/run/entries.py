@@ -9,7 +9,7 @@ from . import apt_sources, onxvfb, packages, record, sanitize, vector
 from .arguments import Parser, add_command
 from .failure import Failure
 from .outputs import (RECORDINGS, VECTORS, checked_output, file_problem, folder_problem,
-                      positive_number, whole_number)
+                      frame_rate, whole_number)
 from .processes import shell_status
 from .screenshot import Shot, take
 from .settings import Env, Settings
@@ -62,7 +62,7 @@ says so and fails.""")
     recording = record.Recording(
         out=checked_output(given.out, RECORDINGS, given.force), command=command,
         frames=whole_number("--frames", given.frames),
-        fps=positive_number("--fps", given.fps) if given.fps is not None else None,
+        fps=frame_rate("--fps", given.fps) if given.fps is not None else None,
         wait=settings.view_wait, who=command[0],
         library_dir=settings.recorder_dir or RECORDER_DIR)
     return record.run(recording, settings.display, env, [])

@@ -1,18 +1,23 @@
 """Recording a GLUT program's frames as it swaps them, into a GIF, a video or PNG files: the
 record entry, and view --record. The frames are read from GL inside the program by a library
-preloaded into it, and streamed to this process through a socket."""
+preloaded into it, and streamed to this process through a socket.
+
+A take cut short (the program ended or stopped drawing, or the command got Ctrl-C or SIGTERM)
+keeps its frames in a valid file, and never in place of a file that was there: beside it, as
+STEM.partial.EXT. The program, Xvfb and ffmpeg run in sessions of their own, so that Ctrl-C
+reaches this process alone, which ends the take and finishes the file; they end with it if it
+is killed."""
 from __future__ import annotations
 
 import socket
 import struct
-import subprocess
-import tempfile
 from dataclasses import dataclass, field, replace
 from pathlib import Path
 
 from . import encode
 from .failure import Failure
-from .processes import ended, stop
+from .outputs import existing, partial, work_folder
+from .processes import Interrupted, Interruptions, ended, start, stop
 from .xserver import on_a_display
 
 DEFAULT_FRAMES = 150  # about 3 s of the viewer
@@ -63,9 +68,10 @@ def receive(connection: socket.socket, into: memoryview) -> bool:
     return True
 
 
-def stream(recording: Recording, env: dict[str, str], scratch: Path) -> tuple[encode.Intermediate | None, Pace, str]:
+def stream(recording: Recording, env: dict[str, str], scratch: Path,
+           caught: Interruptions) -> tuple[encode.Intermediate | None, Pace, str]:
     """Runs the program and streams its frames into an intermediate file; also why it stopped
-    short, or ""."""
+    short, or "". A signal caught ends the stream between frames."""
     ours, theirs = socket.socketpair()
     library = recording.library_dir / "libframe_capture.so"
     if not library.is_file():
@@ -75,7 +81,7 @@ def stream(recording: Recording, env: dict[str, str], scratch: Path) -> tuple[en
     env = {**env, "LD_PRELOAD": preload, "ORVANDEL_RECORD_FD": str(theirs.fileno()),
            "ORVANDEL_RECORD_FRAMES": str(recording.frames)}
     try:
-        program = subprocess.Popen(recording.command, env=env, pass_fds=(theirs.fileno(),))
+        program = start(recording.command, own_group=True, env=env, pass_fds=(theirs.fileno(),))
     except OSError as error:
         raise Failure(f"{recording.who} could not start: {error.strerror}") from None
     finally:
@@ -88,11 +94,15 @@ def stream(recording: Recording, env: dict[str, str], scratch: Path) -> tuple[en
         ours.settimeout(recording.wait)
         while len(pace.swaps) < recording.frames:
             try:
-                if not receive(ours, memoryview(header)):
-                    short = "ended"
-                    break
+                with caught.waiting():
+                    if not receive(ours, memoryview(header)):
+                        short = "ended"
+                        break
             except socket.timeout:
                 short = f"drew no frame for {recording.wait:g} s; stopped it"
+                break
+            except Interrupted:
+                short = f"was stopped by {caught.told()}"
                 break
             magic, width, height, index, swap_ns, cost_ns = HEADER.unpack(header)
             if magic != MAGIC or index != len(pace.swaps) + 1:
@@ -120,19 +130,28 @@ def stream(recording: Recording, env: dict[str, str], scratch: Path) -> tuple[en
 
 def record(recording: Recording, env: dict[str, str]) -> int:
     out = recording.out
-    with tempfile.TemporaryDirectory(prefix=f".{out.stem}-", dir=out.parent or ".") as name:
-        scratch = Path(name)
-        intermediate, pace, short = stream(recording, env, scratch)
+    # Caught from the first frame to the file's end: a signal during the encoding waits for it.
+    with work_folder(out) as scratch, Interruptions() as caught:
+        intermediate, pace, short = stream(recording, env, scratch, caught)
         if intermediate is None:
-            raise Failure(f"{recording.who} {short or 'swapped no frame'}; nothing was written")
+            raise Failure(f"{recording.who} {short or 'swapped no frame'}; nothing was written",
+                          interrupted(caught) or 1)
         fps = recording.fps or pace.fps()
-        encode.make(intermediate.path, out, fps, scratch)
+        kept_in = partial(out) if short and existing(out) else out
+        encode.make(intermediate.path, kept_in, fps, scratch)
     kept = len(pace.swaps)
     if short:
+        beside = f", beside {out}, which is as it was" if kept_in != out else ""
         raise Failure(f"{recording.who} {short} after {kept} of {recording.frames} frames; kept "
-                      f"them in {out}")
+                      f"them in {kept_in}{beside}", interrupted(caught) or 1)
     print(f"Recorded {kept} frames at {fps:.1f} a second into {out}")
-    return 0
+    return interrupted(caught)
+
+
+def interrupted(caught: Interruptions) -> int:
+    """The exit status of a command a signal interrupted, 128 + its number as the shell's; 0
+    where none came."""
+    return 0 if caught.number is None else 128 + caught.number
 
 
 def run(recording: Recording, display: str | None, env: dict[str, str],

@@ -3,14 +3,12 @@ by a library preloaded into the program: the vector entry, and view --svg, --pdf
 from __future__ import annotations
 
 import os
-import subprocess
-import tempfile
 from dataclasses import dataclass, replace
 from pathlib import Path
 
 from .failure import Failure
-from .outputs import VECTORS
-from .processes import ended, stop
+from .outputs import VECTORS, work_folder
+from .processes import ended, start, stop
 from .xserver import on_a_display, read_line
 
 
@@ -30,7 +28,7 @@ def save(request: VectorFrame, env: dict[str, str]) -> int:
         raise Failure(f"{request.who}: no recorder at {library}; build the target vector_capture "
                       "with -DORVANDEL_RECORDER=ON")
     out = request.out
-    with tempfile.TemporaryDirectory(prefix=f".{out.stem}-", dir=out.parent or ".") as scratch:
+    with work_folder(out) as scratch:
         temporary = Path(scratch) / f"frame{out.suffix.lower()}"
         read_end, write_end = os.pipe()
         preload = " ".join(p for p in (str(library.resolve()), env.get("LD_PRELOAD", "")) if p)
@@ -39,7 +37,7 @@ def save(request: VectorFrame, env: dict[str, str]) -> int:
                      "ORVANDEL_VECTOR_FRAME": str(request.frame),
                      "ORVANDEL_VECTOR_FD": str(write_end)}
         try:
-            program = subprocess.Popen(request.command, env=child_env, pass_fds=(write_end,))
+            program = start(request.command, env=child_env, pass_fds=(write_end,))
         except OSError as error:
             raise Failure(f"{request.who} could not start: {error.strerror}") from None
         finally:
