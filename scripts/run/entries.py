@@ -10,7 +10,7 @@ from .arguments import Parser, add_command
 from .failure import Failure
 from .outputs import (RECORDINGS, VECTORS, checked_output, file_problem, folder_problem,
                       frame_rate, whole_number)
-from .processes import shell_status
+from .processes import shell_status, tied
 from .screenshot import Shot, take
 from .settings import Env, Settings
 
@@ -135,7 +135,8 @@ suppressions); --flags prints the compiler flags that build for them.""")
         return 0
     command = parser.command(given)
     try:
-        status = subprocess.call(command, env=sanitize.environment(env, keep_driver=False))
+        status = subprocess.call(command, env=sanitize.environment(env, keep_driver=False),
+                                 **tied())
     except OSError as error:
         raise Failure(f"{command[0]}: {error.strerror}", 127) from None
     return shell_status(status)

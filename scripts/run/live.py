@@ -12,7 +12,7 @@ from typing import Any, Callable, Protocol
 
 from .failure import Failure
 from .inotify import Watcher
-from .processes import stop
+from .processes import stop, tied
 from .xwindows import new_window, wait_for_window, xwininfo
 
 
@@ -54,7 +54,7 @@ class InWindow:
         if geometry:
             command[1:1] = ["-geometry", geometry]
         find = new_window(display)
-        program = subprocess.Popen(command, env=self.env, stderr=target.stderr)
+        program = subprocess.Popen(command, env=self.env, stderr=target.stderr, **tied())
         try:
             window = wait_for_window(program, find, target.window_wait, target.shown_as,
                                      poll=0.05)

@@ -7,7 +7,7 @@ import time
 from dataclasses import dataclass
 
 from .failure import Failure
-from .processes import ended, stop
+from .processes import ended, stop, tied
 from .xserver import PrivateDisplay
 from .xwindows import program_window, wait_for_window
 
@@ -29,7 +29,7 @@ def take(shot: Shot) -> int:
     with PrivateDisplay() as display:
         try:
             program = subprocess.Popen(shot.command, env=display.env(shot.env),
-                                       stderr=shot.stderr)
+                                       stderr=shot.stderr, **tied())
         except OSError as error:
             raise Failure(f"{shot.who} could not start: {error.strerror}") from None
         try:
@@ -39,6 +39,7 @@ def take(shot: Shot) -> int:
             if program.poll() is not None:
                 raise Failure(f"{shot.who} {ended(program.returncode)} before its window was "
                               "taken")
-            return subprocess.call(["import", "-window", window, shot.out], env=display.env())
+            return subprocess.call(["import", "-window", window, shot.out], env=display.env(),
+                                   **tied())
         finally:
             stop(program)

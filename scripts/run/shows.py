@@ -8,7 +8,7 @@ import sys
 from typing import Callable
 
 from .failure import Failure
-from .processes import ended, shell_status, stop
+from .processes import ended, shell_status, stop, tied
 from .request import ViewRequest
 from .screenshot import Shot, take
 from .settings import Env, Settings
@@ -45,7 +45,7 @@ def on_display(target: Target, settings: Settings, env: Env) -> int:
     # The program runs until it ends, once a window of its own is there.
     assert settings.display
     find = new_window(settings.display)
-    program = subprocess.Popen(command, env=env, stderr=target.stderr)
+    program = subprocess.Popen(command, env=env, stderr=target.stderr, **tied())
     try:
         wait_for_window(program, find, target.window_wait, target.shown_as, poll=0.2)
         status = program.wait()
