@@ -50,7 +50,9 @@ frames are read from GL inside the program at each swap, by a library preloaded 
 ($ORVANDEL_RECORDER_DIR, or build/record/). A recording plays at the program's own pace: each
 frame lasts the mean time between its swaps, less what recording cost it. A program that ends,
 or draws no frame for VIEW_WAIT seconds ({DEFAULTS.view_wait:g}), keeps the frames recorded so far, and the command
-says so and fails.""")
+says so and fails; so does Ctrl-C (SIGINT) or SIGTERM, with the status 130 or 143. A take cut
+short never replaces an existing OUT, even with --force: it goes beside it, as NAME.partial.EXT.
+--fps is from 0.1 to 1000.""")
     parser.add_argument("--frames", metavar="N", default=str(record.DEFAULT_FRAMES),
                         help=f"how many frames to record ({record.DEFAULT_FRAMES})")
     parser.add_argument("--fps", metavar="F", help="play at F frames a second, a fixed rate")

@@ -98,7 +98,9 @@ EPILOG = f"""\
 --record and --svg, --pdf, --eps run the program on the display, or without one on a virtual
 display, and take its frames from GL at each swap: the recording holds every frame from the
 first on, exactly once, and plays at the program's own pace; a vector frame keeps the drawing
-order. A program that ends or stops drawing keeps what was recorded, and the command fails.
+order. A program that ends or stops drawing, or Ctrl-C, keeps what was recorded, and the
+command fails; such a take never replaces a file, even with --force: it goes beside it, as
+NAME.partial.gif and the like.
 
 Environment: BUILD_DIR (build/), SCREENSHOT, VIEW_WAIT; SCREENSHOT_DELAY ({DEFAULTS.screenshot_delay:g} s) is how long a
 window draws before its screenshot."""

@@ -52,6 +52,9 @@ class PrivateDisplay:
             os.close(write_end)
         try:
             number = read_line(read_end, START_SECONDS)
+        except BaseException:  # Ctrl-C, which no longer reaches Xvfb itself
+            self.stop()
+            raise
         finally:
             os.close(read_end)
         if not number:
