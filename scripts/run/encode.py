@@ -19,7 +19,7 @@ from pathlib import Path
 
 from .failure import Failure
 from .outputs import png_frame, png_frames
-from .processes import start, tied
+from .processes import ended, start, tied
 
 # A GIF delay is a whole number of hundredths, and browsers stretch 0 and 1 to a tenth: a GIF
 # plays no faster than 50 frames a second, so that every delay is 2 or more.
@@ -42,7 +42,7 @@ def ffmpeg(*args: str) -> None:
     except FileNotFoundError:
         raise Failure(MISSING) from None
     if result.returncode != 0:
-        raise Failure(f"ffmpeg failed: {result.stderr.strip()}")
+        raise Failure(f"ffmpeg failed: {result.stderr.strip() or ended(result.returncode)}")
 
 
 class Intermediate:
@@ -80,8 +80,9 @@ class Intermediate:
         except BrokenPipeError:
             pass
         errors = self.process.stderr.read().decode(errors="replace").strip()
-        if self.process.wait() != 0:
-            raise Failure(f"ffmpeg failed on the frames: {errors}")
+        status = self.process.wait()
+        if status != 0:
+            raise Failure(f"ffmpeg failed on the frames: {errors or ended(status)}")
 
 
 def paced(fps: float) -> str:
