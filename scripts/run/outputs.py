@@ -70,29 +70,35 @@ def partial(out: Path) -> Path:
 
 
 def owner(pid: int) -> str:
-    """The process's id and start time (in clock ticks since boot): the two name one process,
-    where an id alone is reused; "" for a process that is gone."""
+    """The process's id and start time (in clock ticks since boot), which name one process where
+    an id alone is reused, and where the id counts: the boot and the process-id namespace, for a
+    folder that another machine or container writes in too. "" for a process that is gone."""
     try:
         with open(f"/proc/{pid}/stat", "rb") as stat:
             fields = stat.read().rsplit(b")", 1)[1].split()
+        with open("/proc/sys/kernel/random/boot_id") as boot:
+            where = f"{boot.read().strip()}/{os.readlink(f'/proc/{pid}/ns/pid')}"
     except (OSError, IndexError):
         return ""
-    return f"{pid} {fields[19].decode()}"  # field 22, starttime, counted after the name
+    return f"{pid} {fields[19].decode()} {where}"  # field 22, starttime, counted after the name
 
 
 def clear_dead_work(folder: Path) -> None:
     """Removes the work folders there whose run is gone (killed, so that it could not clear its
-    own). Only folders that carry the mark are looked at, and a live run's are kept."""
+    own). Only folders that carry the mark are looked at; a live run's are kept, and so are those
+    of runs that this one cannot see (another machine's or container's)."""
     try:
         entries = [entry for entry in folder.iterdir() if entry.name.startswith(".")]
     except OSError:
         return
+    here = owner(os.getpid()).split()[2:]
     for entry in entries:
         try:
             mark = (entry / WORK_MARK).read_text().split()
         except (OSError, UnicodeDecodeError):
             continue
-        if len(mark) != 2 or not mark[0].isdigit() or owner(int(mark[0])) == " ".join(mark):
+        if (len(mark) != 3 or not mark[0].isdigit() or mark[2:] != here
+                or owner(int(mark[0])) == " ".join(mark)):
             continue
         shutil.rmtree(entry, ignore_errors=True)
 
