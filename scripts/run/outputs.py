@@ -22,8 +22,8 @@ VECTORS = {".svg": "SVG", ".pdf": "PDF", ".eps": "EPS"}
 # --fps: from a frame every 10 s (a slide show) to a frame a millisecond, beyond what a screen
 # shows and the finest that the timestamps are written to.
 FPS_RANGE = (0.1, 1000.0)
-# A file in each work folder, with its owner's process id and start time, so that the folder of
-# a run that was killed is known for one, and cleared by the next run, and a live run's never.
+# A file in each work folder that names the run it belongs to (owner()), so that the folder of a
+# run that was killed is known for one and cleared by the next run, and a live run's never.
 WORK_MARK = ".orvandel-work"
 
 

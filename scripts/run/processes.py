@@ -109,6 +109,11 @@ class Interruptions:
     def waiting(self) -> _Waiting:
         return _Waiting(self)
 
+    def status(self) -> int:
+        """The exit status of a command that a signal interrupted, 128 + its number as the
+        shell's; 0 where none came."""
+        return 0 if self.number is None else 128 + self.number
+
     def told(self) -> str:
         """The signal that came, as a message says it: "SIGINT (Ctrl-C)"."""
         assert self.number is not None

@@ -135,7 +135,7 @@ def record(recording: Recording, env: dict[str, str]) -> int:
         intermediate, pace, short = stream(recording, env, scratch, caught)
         if intermediate is None:
             raise Failure(f"{recording.who} {short or 'swapped no frame'}; nothing was written",
-                          interrupted(caught) or 1)
+                          caught.status() or 1)
         fps = recording.fps or pace.fps()
         kept_in = partial(out) if short and existing(out) else out
         encode.make(intermediate.path, kept_in, fps, scratch)
@@ -143,15 +143,9 @@ def record(recording: Recording, env: dict[str, str]) -> int:
     if short:
         beside = f", beside {out}, which is as it was" if kept_in != out else ""
         raise Failure(f"{recording.who} {short} after {kept} of {recording.frames} frames; kept "
-                      f"them in {kept_in}{beside}", interrupted(caught) or 1)
+                      f"them in {kept_in}{beside}", caught.status() or 1)
     print(f"Recorded {kept} frames at {fps:.1f} a second into {out}")
-    return interrupted(caught)
-
-
-def interrupted(caught: Interruptions) -> int:
-    """The exit status of a command a signal interrupted, 128 + its number as the shell's; 0
-    where none came."""
-    return 0 if caught.number is None else 128 + caught.number
+    return caught.status()
 
 
 def run(recording: Recording, display: str | None, env: dict[str, str],
