@@ -8,7 +8,7 @@ from pathlib import Path
 from typing import Callable, List, Optional
 
 from . import build, record, targets, vector
-from .outputs import RECORDINGS, VECTORS, checked_output, positive_number, whole_number
+from .outputs import RECORDINGS, VECTORS, checked_output, frame_rate, whole_number
 from .request import ViewRequest
 from .settings import ROOT, Env, Settings
 
@@ -38,7 +38,7 @@ def plan(request: ViewRequest, settings: Settings) -> Capture | None:
     if asked[0] == "record":
         out = checked_output(str(options["record"]), RECORDINGS, force)
         frames = whole_number("--frames", str(options.get("frames", record.DEFAULT_FRAMES)))
-        fps = positive_number("--fps", str(options["fps"])) if "fps" in options else None
+        fps = frame_rate("--fps", str(options["fps"])) if "fps" in options else None
 
         def take_record(command: list[str], display: str | None, env: Env, headless: list[str],
                         who: str, library_dir: Path) -> int:

@@ -5,22 +5,32 @@ to write, small for a drawing's flat colours), so that no more than a frame or t
 in memory, however long the recording. Once it has ended, the
 intermediate becomes the file asked for, each frame lasting its own time (frame_times.py): a GIF
 with a palette made from the frames themselves (so that a drawing of few colours keeps them
-exactly), H.264 or VP9 video, or numbered PNG files."""
+exactly), H.264 or VP9 video, or numbered PNG files. The same frames at the same times make the same bytes every time: the
+encoders run bit-exact, on a fixed number of threads, and write no dates.
+
+ffmpeg runs in a session of its own, so that a Ctrl-C meant for the command does not kill it
+halfway: the command stops the take and has ffmpeg finish the file."""
 from __future__ import annotations
 
 import fcntl
-import shutil
+import os
 import subprocess
 from pathlib import Path
 
 from . import frame_times
 from .failure import Failure
 from .outputs import png_frame, png_frames
+from .processes import ended, start, tied
 
 # A GIF delay is a whole number of hundredths, and browsers stretch 0 and 1 to a tenth: a GIF
 # plays no faster than 50 frames a second, so that every delay is 2 or more.
 GIF_MOST_FPS = 50.0
 QUIET = ["ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"]
+# No version, encoder name, date or random id in the file, and none of the input's metadata.
+BITEXACT = ["-fflags", "+bitexact", "-flags:v", "+bitexact", "-map_metadata", "-1"]
+# libx264 and libvpx split the work by thread, and their output with it: fixed, so that the
+# bytes are the same on every machine; 4 keeps most of the speed.
+THREADS = ["-threads", "4"]
 
 
 MISSING = "ffmpeg is missing; install the Debian package ffmpeg (the record list of scripts/packages)"
@@ -29,11 +39,11 @@ MISSING = "ffmpeg is missing; install the Debian package ffmpeg (the record list
 def ffmpeg(*args: str) -> None:
     try:
         result = subprocess.run([*QUIET, *args], stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE, text=True)
+                                stderr=subprocess.PIPE, text=True, **tied(own_group=True))
     except FileNotFoundError:
         raise Failure(MISSING) from None
     if result.returncode != 0:
-        raise Failure(f"ffmpeg failed: {result.stderr.strip()}")
+        raise Failure(f"ffmpeg failed: {result.stderr.strip() or ended(result.returncode)}")
 
 
 class Intermediate:
@@ -45,10 +55,11 @@ class Intermediate:
         self.frames = 0
         # GL's rows come bottom up; the nominal rate is replaced when the file is made.
         try:
-            self.process = subprocess.Popen(
+            self.process = start(
                 [*QUIET, "-f", "rawvideo", "-pix_fmt", "bgra", "-s", f"{width}x{height}", "-r",
                  "100", "-i", "-", "-vf", "vflip", "-c:v", "qtrle", "-pix_fmt", "rgb24", str(path)],
-                stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                own_group=True, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                stderr=subprocess.PIPE)
         except FileNotFoundError:
             raise Failure(MISSING) from None
         assert self.process.stdin is not None
@@ -70,8 +81,9 @@ class Intermediate:
         except BrokenPipeError:
             pass
         errors = self.process.stderr.read().decode(errors="replace").strip()
-        if self.process.wait() != 0:
-            raise Failure(f"ffmpeg failed on the frames: {errors}")
+        status = self.process.wait()
+        if status != 0:
+            raise Failure(f"ffmpeg failed on the frames: {errors or ended(status)}")
 
 
 def gif_note(durations_us: list[int]) -> str:
@@ -93,12 +105,12 @@ def gif_note(durations_us: list[int]) -> str:
 def make(intermediate: Path, out: Path, durations_us: list[int], scratch: Path) -> str:
     """Writes the file out from the intermediate, frame n lasting durations_us[n], through
     scratch (in out's folder), so that out is either the whole recording or as it was. Returns
-    a line to tell the user, or ""."""
+    a line to tell the user, or "". PNG frames are each moved into place in one rename."""
     kind = out.suffix.lower()
     frame_times.set_durations(intermediate, durations_us)
     total = sum(durations_us)
     # The frames keep the intermediate's times, to the microsecond.
-    timing = ["-fps_mode", "passthrough", "-enc_time_base", "-1"]
+    timing = ["-fps_mode", "passthrough", "-enc_time_base", "-1", *BITEXACT]
     note = ""
     if kind == ".gif":
         palette = scratch / "palette.png"
@@ -122,7 +134,7 @@ def make(intermediate: Path, out: Path, durations_us: list[int], scratch: Path) 
         even = "pad=ceil(iw/2)*2:ceil(ih/2)*2:0:0:black"
         codec = (["-c:v", "libx264", "-preset", "medium", "-crf", "18", "-movflags", "+faststart"]
                  if kind == ".mp4" else
-                 ["-c:v", "libvpx-vp9", "-b:v", "0", "-crf", "24", "-row-mt", "1"])
+                 ["-c:v", "libvpx-vp9", "-b:v", "0", "-crf", "24", "-row-mt", "1"]) + THREADS
         temporary = scratch / f"out{kind}"
         ffmpeg("-i", str(intermediate), "-vf", even, *timing, *codec, "-pix_fmt", "yuv420p",
                str(temporary))
@@ -141,9 +153,16 @@ def make(intermediate: Path, out: Path, durations_us: list[int], scratch: Path) 
         frames.mkdir()
         ffmpeg("-i", str(intermediate), *timing, "-start_number", "1",
                str(frames / "frame-%04d.png"))
-        for old in png_frames(out):
-            old.unlink()
-        for made in sorted(frames.iterdir()):
-            index = int(made.stem.split("-")[1])
-            shutil.move(str(made), png_frame(out, index))
+        place_frames(frames, out)
     return note
+
+
+def place_frames(frames: Path, out: Path) -> None:
+    """Moves the frames made in frames into place as out's, each in one rename, then removes
+    those of an earlier, longer recording beyond them, so that the folder never holds fewer
+    frames than either recording."""
+    made = sorted(frames.iterdir())
+    for picture in made:
+        os.replace(picture, png_frame(out, int(picture.stem.split("-")[1])))
+    for old in png_frames(out)[len(made):]:
+        old.unlink()

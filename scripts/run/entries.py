@@ -9,8 +9,8 @@ from . import apt_sources, onxvfb, packages, program_clock, record, sanitize, ve
 from .arguments import Parser, add_command
 from .failure import Failure
 from .outputs import (RECORDINGS, VECTORS, checked_output, file_problem, folder_problem,
-                      positive_number, whole_number)
-from .processes import shell_status
+                      frame_rate, whole_number)
+from .processes import shell_status, tied
 from .screenshot import Shot, take
 from .settings import Env, Settings, seconds
 
@@ -78,7 +78,9 @@ and each frame lasts from its swap to the next on that clock; drawing and record
 time, and the take does not wait in real time. With --real-time the program runs on the wall
 clock and each frame lasts the mean time between its swaps, less what recording cost it. A
 program that ends, or draws no frame for VIEW_WAIT seconds ({DEFAULTS.view_wait:g}), keeps the frames recorded
-so far, and the command says so and fails.""")
+so far, and the command says so and fails; so does Ctrl-C (SIGINT) or SIGTERM, with the
+status 130 or 143. A take cut short never replaces an existing OUT, even with --force: it goes
+beside it, as NAME.partial.EXT. --fps is from 0.1 to 1000.""")
     parser.add_argument("--frames", metavar="N", default=str(record.DEFAULT_FRAMES),
                         help=f"how many frames to record ({record.DEFAULT_FRAMES})")
     parser.add_argument("--fps", metavar="F", help="play at F frames a second, a fixed rate; also "
@@ -92,7 +94,7 @@ so far, and the command says so and fails.""")
     recording = record.Recording(
         out=checked_output(given.out, RECORDINGS, given.force), command=command,
         frames=whole_number("--frames", given.frames),
-        fps=positive_number("--fps", given.fps) if given.fps is not None else None,
+        fps=frame_rate("--fps", given.fps) if given.fps is not None else None,
         wait=settings.view_wait, who=command[0],
         library_dir=settings.recorder_dir or RECORDER_DIR, real_time=given.real_time)
     return record.run(recording, settings.display, env, [])
@@ -170,7 +172,8 @@ suppressions); --flags prints the compiler flags that build for them.""")
         return 0
     command = parser.command(given)
     try:
-        status = subprocess.call(command, env=sanitize.environment(env, keep_driver=False))
+        status = subprocess.call(command, env=sanitize.environment(env, keep_driver=False),
+                                 **tied())
     except OSError as error:
         raise Failure(f"{command[0]}: {error.strerror}", 127) from None
     return shell_status(status)

@@ -10,7 +10,7 @@ from pathlib import Path
 from typing import Callable, Iterable
 
 from .failure import Failure
-from .processes import stop
+from .processes import stop, tied
 
 # A save in place ends with close_write; a temporary file renamed over the original (vim,
 # VS Code) arrives as moved_to; a file deleted or renamed away, as delete or moved_from. The
@@ -95,7 +95,7 @@ def start(folders: list[Path], recursive: bool) -> subprocess.Popen:
     command += ["--", *(f"{folder}/" for folder in folders)]
     try:
         process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                   stdin=subprocess.DEVNULL)
+                                   stdin=subprocess.DEVNULL, **tied())
     except FileNotFoundError:
         raise Failure("--watch needs inotifywait (package inotify-tools)") from None
     # Changes count once the watches are set up, as inotifywait says on its error stream.

@@ -13,7 +13,7 @@ from typing import Any, Callable, Protocol
 
 from .failure import Failure
 from .inotify import Watcher
-from .processes import ended, stop
+from .processes import ended, stop, tied
 from .screenshot import LIBRARY
 from .xwindows import new_window, wait_for_window, xwininfo
 
@@ -84,7 +84,7 @@ class InWindow:
         find = new_window(display)
         try:
             program = subprocess.Popen(command, env=env, stderr=target.stderr,
-                                       pass_fds=(theirs.fileno(),))
+                                       pass_fds=(theirs.fileno(),), **tied())
         finally:
             theirs.close()
         try:

@@ -4,14 +4,14 @@ from __future__ import annotations
 import subprocess
 
 from .failure import Failure
-from .processes import shell_status, stop
+from .processes import shell_status, stop, tied
 from .xserver import PrivateDisplay
 
 
 def run(command: list[str]) -> int:
     with PrivateDisplay() as display:
         try:
-            program = subprocess.Popen(command, env=display.env())
+            program = subprocess.Popen(command, env=display.env(), **tied())
         except OSError as error:
             raise Failure(f"{command[0]}: {error.strerror}", 127) from None
         try:

@@ -1,19 +1,24 @@
 """Recording a GLUT program's frames as it swaps them, into a GIF, a video or PNG files: the
 record entry, and view --record. The frames are read from GL inside the program by a library
-preloaded into it, and streamed to this process through a socket."""
+preloaded into it, and streamed to this process through a socket.
+
+A take cut short (the program ended or stopped drawing, or the command got Ctrl-C or SIGTERM)
+keeps its frames in a valid file, and never in place of a file that was there: beside it, as
+STEM.partial.EXT. The program, Xvfb and ffmpeg run in sessions of their own, so that Ctrl-C
+reaches this process alone, which ends the take and finishes the file; they end with it if it
+is killed."""
 from __future__ import annotations
 
 import socket
 import statistics
 import struct
-import subprocess
-import tempfile
 from dataclasses import dataclass, field, replace
 from pathlib import Path
 
 from . import encode, program_clock
 from .failure import Failure
-from .processes import ended, stop
+from .outputs import existing, partial, work_folder
+from .processes import Interrupted, Interruptions, ended, start, stop
 from .xserver import on_a_display
 
 DEFAULT_FRAMES = 150  # about 3 s of the viewer
@@ -98,9 +103,10 @@ def end_of_take(connection: socket.socket, count: int) -> int | None:
     return swap_ns
 
 
-def stream(recording: Recording, env: dict[str, str], scratch: Path) -> tuple[encode.Intermediate | None, Pace, str]:
+def stream(recording: Recording, env: dict[str, str], scratch: Path,
+           caught: Interruptions) -> tuple[encode.Intermediate | None, Pace, str]:
     """Runs the program and streams its frames into an intermediate file; also why it stopped
-    short, or ""."""
+    short, or "". A signal caught ends the stream between frames."""
     ours, theirs = socket.socketpair()
     library = recording.library_dir / "libframe_capture.so"
     if not library.is_file():
@@ -111,7 +117,7 @@ def stream(recording: Recording, env: dict[str, str], scratch: Path) -> tuple[en
            "ORVANDEL_RECORD_FRAMES": str(recording.frames),
            **program_clock.environment(recording.fps, recording.real_time)}
     try:
-        program = subprocess.Popen(recording.command, env=env, pass_fds=(theirs.fileno(),))
+        program = start(recording.command, own_group=True, env=env, pass_fds=(theirs.fileno(),))
     except OSError as error:
         raise Failure(f"{recording.who} could not start: {error.strerror}") from None
     finally:
@@ -124,11 +130,15 @@ def stream(recording: Recording, env: dict[str, str], scratch: Path) -> tuple[en
         ours.settimeout(recording.wait)
         while len(pace.swaps) < recording.frames:
             try:
-                if not receive(ours, memoryview(header)):
-                    short = "ended"
-                    break
+                with caught.waiting():
+                    if not receive(ours, memoryview(header)):
+                        short = "ended"
+                        break
             except socket.timeout:
                 short = f"drew no frame for {recording.wait:g} s; stopped it"
+                break
+            except Interrupted:
+                short = f"was stopped by {caught.told()}"
                 break
             magic, width, height, index, swap_ns, cost_ns = HEADER.unpack(header)
             if magic != MAGIC or index != len(pace.swaps) + 1:
@@ -158,28 +168,31 @@ def stream(recording: Recording, env: dict[str, str], scratch: Path) -> tuple[en
 
 def record(recording: Recording, env: dict[str, str]) -> int:
     out = recording.out
-    with tempfile.TemporaryDirectory(prefix=f".{out.stem}-", dir=out.parent or ".") as name:
-        scratch = Path(name)
-        intermediate, pace, short = stream(recording, env, scratch)
+    # Caught from the first frame to the file's end: a signal during the encoding waits for it.
+    with work_folder(out) as scratch, Interruptions() as caught:
+        intermediate, pace, short = stream(recording, env, scratch, caught)
         if intermediate is None:
-            raise Failure(f"{recording.who} {short or 'swapped no frame'}; nothing was written")
+            raise Failure(f"{recording.who} {short or 'swapped no frame'}; nothing was written",
+                          caught.status() or 1)
         if recording.fps or recording.real_time:
             fixed = recording.fps or pace.fps()
             durations = [max(1, round(1e6 / fixed))] * len(pace.swaps)
         else:
             durations = pace.durations_us(round(1e9 / program_clock.IDLE_FPS))
-        note = encode.make(intermediate.path, out, durations, scratch)
+        kept_in = partial(out) if short and existing(out) else out
+        note = encode.make(intermediate.path, kept_in, durations, scratch)
     kept = len(pace.swaps)
     # The pace of most frames: the first, until the program's first timer, is often short.
     fps = 1e6 / statistics.median(durations)
     if note:
         print(note)
     if short:
+        beside = f", beside {out}, which is as it was" if kept_in != out else ""
         raise Failure(f"{recording.who} {short} after {kept} of {recording.frames} frames; kept "
-                      f"them in {out}")
+                      f"them in {kept_in}{beside}", caught.status() or 1)
     rate = f"{fps:.1f}" if fps >= 1 else f"{fps:.2g}"  # a program that sleeps seconds a frame
     print(f"Recorded {kept} frames at {rate} a second into {out}")
-    return 0
+    return caught.status()
 
 
 def run(recording: Recording, display: str | None, env: dict[str, str],

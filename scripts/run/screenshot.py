@@ -13,7 +13,7 @@ from pathlib import Path
 
 from . import png
 from .failure import Failure
-from .processes import ended, stop
+from .processes import ended, stop, tied
 from .record import HEADER, MAGIC, receive
 from .xserver import PrivateDisplay
 from .xwindows import first_viewable_window, program_window, wait_for_window
@@ -48,7 +48,8 @@ def take(shot: Shot) -> int:
 
 def start(shot: Shot, env: dict[str, str], pass_fds: tuple[int, ...] = ()) -> subprocess.Popen:
     try:
-        return subprocess.Popen(shot.command, env=env, stderr=shot.stderr, pass_fds=pass_fds)
+        return subprocess.Popen(shot.command, env=env, stderr=shot.stderr, pass_fds=pass_fds,
+                                **tied())
     except OSError as error:
         raise Failure(f"{shot.who} could not start: {error.strerror}") from None
 
@@ -120,6 +121,7 @@ def window(shot: Shot, display: PrivateDisplay) -> int:
         time.sleep(shot.after)
         if program.poll() is not None:
             raise Failure(f"{shot.who} {ended(program.returncode)} before its window was taken")
-        return subprocess.call(["import", "-window", found, shot.out], env=display.env())
+        return subprocess.call(["import", "-window", found, shot.out], env=display.env(),
+                               **tied())
     finally:
         stop(program)

@@ -10,7 +10,7 @@ from typing import Callable
 
 from . import build
 from .failure import Failure
-from .processes import ended, shell_status, stop
+from .processes import ended, shell_status, stop, tied
 from .request import ViewRequest
 from .screenshot import LIBRARY, Shot, take
 from .settings import ROOT, Env, Settings
@@ -75,7 +75,7 @@ def on_display(target: Target, settings: Settings, env: Env) -> int:
     # The program runs until it ends, once a window of its own is there.
     assert settings.display
     find = new_window(settings.display)
-    program = subprocess.Popen(command, env=env, stderr=target.stderr)
+    program = subprocess.Popen(command, env=env, stderr=target.stderr, **tied())
     try:
         wait_for_window(program, find, target.window_wait, target.shown_as, poll=0.2)
         status = program.wait()

@@ -5,15 +5,14 @@ from __future__ import annotations
 import os
 import select
 import subprocess
-import tempfile
 import time
 from dataclasses import dataclass, replace
 from pathlib import Path
 
 from . import program_clock
 from .failure import Failure
-from .outputs import VECTORS
-from .processes import STOP_GRACE_SECONDS, ended, stop
+from .outputs import VECTORS, work_folder
+from .processes import STOP_GRACE_SECONDS, ended, start, stop
 from .xserver import on_a_display
 
 
@@ -76,7 +75,7 @@ def save(request: VectorFrame, env: dict[str, str]) -> int:
         raise Failure(f"{request.who}: no recorder at {library}; build the target vector_capture "
                       "with -DORVANDEL_RECORDER=ON")
     out = request.out
-    with tempfile.TemporaryDirectory(prefix=f".{out.stem}-", dir=out.parent or ".") as scratch:
+    with work_folder(out) as scratch:
         temporary = Path(scratch) / f"frame{out.suffix.lower()}"
         read_end, write_end = os.pipe()
         preload = " ".join(p for p in (str(library.resolve()), env.get("LD_PRELOAD", "")) if p)
@@ -86,7 +85,7 @@ def save(request: VectorFrame, env: dict[str, str]) -> int:
                      "ORVANDEL_VECTOR_FD": str(write_end),
                      **program_clock.environment(None, request.real_time)}
         try:
-            program = subprocess.Popen(request.command, env=child_env, pass_fds=(write_end,))
+            program = start(request.command, env=child_env, pass_fds=(write_end,))
         except OSError as error:
             raise Failure(f"{request.who} could not start: {error.strerror}") from None
         finally:

@@ -117,7 +117,9 @@ EPILOG = f"""\
 display, and take its frames from GL at each swap: the recording holds every frame from the
 first on, exactly once, and plays at the program's own pace; a vector frame keeps the drawing
 order, or is sorted in depth where the depth test was on, and keeps bitmap text as text. A
-program that ends or stops drawing keeps what was recorded, and the command fails.
+program that ends or stops drawing, or Ctrl-C, keeps what was recorded, and the command
+fails; such a take never replaces a file, even with --force: it goes beside it, as
+NAME.partial.gif and the like.
 The program runs on its own clock, which moves only as it waits (its GLUT timers, its sleeps,
 and one frame of --fps between calls of its idle function), so that each frame lasts the time
 the program gave it and a take never waits in real time; --real-time runs it on the wall clock.

@@ -4,13 +4,14 @@ from __future__ import annotations
 
 import os
 import select
+import signal
 import subprocess
 import time
 from types import TracebackType
 from typing import Callable
 
 from .failure import Failure
-from .processes import stop
+from .processes import start, stop
 
 START_SECONDS = 10
 SCREEN = "1280x1024x24"
@@ -37,10 +38,12 @@ class PrivateDisplay:
     def start(self) -> None:
         read_end, write_end = os.pipe()
         try:
-            # Xvfb writes the display number to the descriptor once it accepts connections.
-            self.server = subprocess.Popen(
+            # Xvfb writes the display number to the descriptor once it accepts connections. Out
+            # of the terminal's Ctrl-C, since the programs on it are stopped first; told to end
+            # with SIGTERM if this process is killed, so that it removes its lock and socket.
+            self.server = start(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp",
-                 "-noreset"],
+                 "-noreset"], own_group=True, death_signal=signal.SIGTERM,
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         except OSError as error:
             os.close(read_end)
@@ -49,6 +52,9 @@ class PrivateDisplay:
             os.close(write_end)
         try:
             number = read_line(read_end, START_SECONDS)
+        except BaseException:  # Ctrl-C, which no longer reaches Xvfb itself
+            self.stop()
+            raise
         finally:
             os.close(read_end)
         if not number:

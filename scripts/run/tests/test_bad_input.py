@@ -10,8 +10,9 @@ from conftest import SCRIPTS, needs_x
 from run import cli
 
 # (entry and arguments, settings, what the message names). In the folder each runs in:
-# drawing.cpp, a folder folder.cpp (and folder.gif), a plain file a_file, and drawings whose
-# names CMake or make cannot build from.
+# drawing.cpp, a folder folder.cpp (and folder.gif, folder.svg), a plain file a_file, a PNG
+# recording frames-*.png whose second frame is a folder, a recording taken.gif with a folder in
+# the place of its partial take, and drawings whose names CMake or make cannot build from.
 CASES = [
     ([], {}, "ENTRY"),
     (["bogus"], {}, "bogus"),
@@ -30,6 +31,10 @@ CASES = [
     (["view", "--record", "folder.gif", "--force"], {}, "folder.gif: a folder"),
     (["view", "--record", "out.gif", "--frames", "0"], {}, "--frames"),
     (["view", "--record", "out.gif", "--fps", "inf"], {}, "--fps"),
+    (["view", "--record", "out.gif", "--fps", "1e-300"], {}, "--fps"),
+    (["view", "--record", "/sys/out.gif"], {}, "/sys"),
+    (["view", "--record", "/proc/self/fd/out.mp4"], {}, "/proc/self/fd"),
+    (["view", "--svg", "folder.svg", "--force"], {}, "folder.svg: a folder"),
     (["view", "--svg", "out.svg", "--frame", "-2"], {}, "--frame"),
     (["view", "--frame", "0", "drawing.cpp"], {}, "--frame takes a whole number above 0, not 0"),
     (["screenshot", "--frame", "x", "out.png", "true"], {}, "--frame takes a whole number"),
@@ -51,12 +56,20 @@ CASES = [
     (["record", "--frames", "x", "out.gif", "true"], {}, "--frames"),
     (["record", "out.avi", "true"], {}, "out.avi"),
     (["record", "/proc/out.gif", "true"], {}, "/proc"),
+    (["record", "/proc/self/stat.gif", "true"], {}, "/proc/self"),
+    (["record", "--fps", "5000", "out.gif", "true"], {}, "--fps"),
+    (["record", "--force", "folder.gif", "true"], {}, "folder.gif: a folder"),
+    # A PNG recording's frame, or the name a take cut short would go to beside the file.
+    (["record", "--force", "frames.png", "true"], {}, "frames-0002.png: a folder"),
+    (["record", "--force", "taken.gif", "true"], {}, "taken.partial.gif: a folder"),
     (["record", "out.gif"], {}, "PROGRAM"),
     (["record", "out.gif", "true"], {"VIEW_WAIT": "0"}, "VIEW_WAIT=0"),
     pytest.param(["record", "out.gif", "true"], {"ORVANDEL_RECORDER_DIR": "nowhere"},
                  "no recorder at nowhere", marks=needs_x),
     (["vector", "--frame", "0", "out.svg", "true"], {}, "--frame"),
     (["vector", "out.gif", "true"], {}, "out.gif"),
+    (["vector", "--force", "folder.svg", "true"], {}, "folder.svg: a folder"),
+    (["vector", "/sys/kernel/out.pdf", "true"], {}, "/sys/kernel"),
     (["screenshot", "/proc/shot.png", "true"], {}, "/proc"),
     (["screenshot", "nowhere/shot.png", "true"], {}, "nowhere"),
     (["screenshot", "shot.png", "true"], {"SCREENSHOT_WAIT": "abc"}, "SCREENSHOT_WAIT=abc"),
@@ -78,6 +91,11 @@ def folder(tmp_path):
     (tmp_path / "drawing.cpp").write_text("int main() {}\n")
     (tmp_path / "folder.cpp").mkdir()
     (tmp_path / "folder.gif").mkdir()
+    (tmp_path / "folder.svg").mkdir()
+    (tmp_path / "frames-0001.png").write_bytes(b"")
+    (tmp_path / "frames-0002.png").mkdir()
+    (tmp_path / "taken.gif").write_bytes(b"")
+    (tmp_path / "taken.partial.gif").mkdir()
     (tmp_path / "a_file").write_text("")
     for name in ("odd;name.cpp", 'odd"name.cpp', "odd:name.cpp", "odd\tname.cpp"):
         (tmp_path / name).write_text("int main() {}\n")

@@ -16,7 +16,11 @@ CASES = [
     (["--record", "out.gif", "--frames", "-3"], "view: --frames takes a whole number above 0, not -3"),
     (["--record", "out.gif", "--frames", "ten"], "view: --frames takes a whole number above 0, not ten"),
     (["--record", "out.gif", "--frames", "2.5"], "view: --frames takes a whole number above 0, not 2.5"),
-    (["--record", "out.gif", "--fps", "0"], "view: --fps takes a number above 0, not 0"),
+    (["--record", "out.gif", "--fps", "0"], "view: --fps takes a number from 0.1 to 1000, not 0"),
+    (["--record", "out.gif", "--fps", "1e-300"],
+     "view: --fps takes a number from 0.1 to 1000, not 1e-300"),
+    (["--record", "out.gif", "--fps", "1001"],
+     "view: --fps takes a number from 0.1 to 1000, not 1001"),
     (["--pdf", "out.pdf", "--frame", "x"], "view: --frame takes a whole number above 0, not x"),
     (["--frames", "10"], "view: --frames goes with --record"),
     (["--record", "out.gif", "--frame", "2"], "view: --frame and --record do not go together: "

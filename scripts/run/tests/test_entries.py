@@ -110,7 +110,7 @@ def test_a_mistake_on_the_command_line_is_one_message_then_the_usage(tmp_path, a
     (["record", "out.avi", "true"], "record: out.avi: unknown format .avi; known: "),
     (["record", "--frames", "0", "out.gif", "true"],
      "record: --frames takes a whole number above 0, not 0"),
-    (["record", "--fps", "nan", "out.gif", "true"], "record: --fps takes a number above 0"),
+    (["record", "--fps", "nan", "out.gif", "true"], "record: --fps takes a number from 0.1 to 1000, not nan"),
     (["vector", "out.gif", "true"], "vector: out.gif: unknown format .gif; known: .svg"),
     (["vector", "--frame", "x", "out.pdf", "true"],
      "vector: --frame takes a whole number above 0, not x"),
