@@ -43,7 +43,9 @@ def test_every_format_is_the_same_bytes_on_every_run(tmp_path, kind):
 def started(out, *args):
     """The record command taking ENDLESS frames into out, in a process group of its own as a
     shell's job, once its first frame is in its work folder's intermediate file."""
-    command = subprocess.Popen(["python3", str(RUN), "record", "--frames", str(ENDLESS), str(out),
+    # A fixed --fps: the counting drawing's 10 ms frames are too short for a GIF to show each.
+    command = subprocess.Popen(["python3", str(RUN), "record", "--fps", "25", "--frames",
+                                str(ENDLESS), str(out),
                                 COUNTING, *args], env=headless(), text=True,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                start_new_session=True)
@@ -83,9 +85,10 @@ def test_an_interrupted_take_keeps_its_frames(tmp_path, number, to_group):
                                                    for n in range(1, 8))])])
 def test_a_take_cut_short_never_replaces_a_file(tmp_path, kind, made):
     out = tmp_path / f"taken.{kind}"
-    assert record("--frames", 20, out, COUNTING).returncode == 0
+    # A fixed --fps: the counting drawing's 10 ms frames are too short for a GIF to show each.
+    assert record("--fps", 25, "--frames", 20, out, COUNTING).returncode == 0
     before = digests(tmp_path)
-    result = record("--force", "--frames", 20, out, COUNTING, "--abort-after", 7)
+    result = record("--fps", 25, "--force", "--frames", 20, out, COUNTING, "--abort-after", 7)
     assert result.returncode == 1
     kept_in = tmp_path / f"taken.partial.{kind}"
     assert (f"ended by signal 6 (SIGABRT) after 7 of 20 frames; kept them in {kept_in}, beside "
@@ -97,7 +100,7 @@ def test_a_take_cut_short_never_replaces_a_file(tmp_path, kind, made):
                 sorted(tmp_path.glob("taken.partial-*.png")))
     assert [rgb(picture)[2][0] for picture in pictures] == list(range(1, 8))
     # A complete take over it replaces it.
-    assert record("--force", "--frames", 5, out, COUNTING).returncode == 0
+    assert record("--fps", 25, "--force", "--frames", 5, out, COUNTING).returncode == 0
     if kind == "gif":
         assert frame_count(out) == 5
     else:
