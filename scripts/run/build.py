@@ -126,10 +126,11 @@ def library_fresh(root: Path, build_dir: Path) -> bool:
 
 class Stamp:
     """A file whose time is when a build began, in place once the build is good: made as the
-    build begins, by the same clock as the files it reads, and moved in on success."""
+    build begins, by the same clock as the files it reads, and moved in on success. Named for
+    this process: two commands may build one tree at once (runs side by side, or the tests)."""
 
     def __init__(self, path: Path) -> None:
-        self.path, self.begun = path, path.with_name(path.name + ".new")
+        self.path, self.begun = path, path.with_name(f"{path.name}.{os.getpid()}.new")
         self.begun.write_text("")
 
     def good(self) -> None:
