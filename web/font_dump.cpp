@@ -17,8 +17,8 @@ const int first = 32, last = 126;
 
 struct Named {
     void* font;
-    const char* name;   // in the table
-    const char* glut;   // GLUT's
+    const char* name;  // in the table
+    const char* glut;  // GLUT's
 };
 
 const Named fonts[] = {

@@ -9,6 +9,7 @@
 #include <GL/glut.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 // GLUT's font handles are the addresses of these; Emscripten's GLUT defines none of them.
@@ -83,7 +84,8 @@ void webBitmapCharacter(void* font, int character)
     const int index = glyphIndex(glyphs, character);
     WebRaster& raster = webState.raster;
     if (index < 0 || !raster.valid) return;
-    const std::uint32_t* rows = glyphs->rows + index * glyphs->rowCount;
+    const std::uint32_t* rows =
+        glyphs->rows + static_cast<std::ptrdiff_t>(index) * glyphs->rowCount;
     // Placed on whole pixels as the desktop's GL places bitmaps: the pixel the raster position
     // lies in (GL's floor), a position a hair short of a pixel's edge counted as on it (Mesa's
     // 0.0001), so that a label centred on a half pixel lands where the desktop's does.
