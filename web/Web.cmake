@@ -66,34 +66,51 @@ endfunction()
 
 # A page's files: what a drawing opens by a relative path (images, fonts, models) cannot be
 # fetched from the page's folder by fopen, so it is packed beside the page (target.data) and
-# put in its virtual file system before main runs. The one place that says which:
+# put in its virtual file system before main runs. A change of a packed file links the page
+# again. The places that say which:
 #
 #   orvandel_web_data(target SOURCE_DIR)
 #
 # preloads the folder assets/ beside the drawing's source, if there is one, as assets/ (a drawing
-# opens "assets/photo.png", on the desktop from the folder it runs in), and the library's default
-# font, when the text module names one in orvandel_default_font, at its own path, so that it is
-# found without a path as on the desktop. A change of a file in them links the page again.
+# opens "assets/photo.png", on the desktop from the folder it runs in);
+#
+#   orvandel_web_font(target)
+#
+# the text module's default font, from the host, at the path the module looks in on the web
+# (the global property orvandel_web_font, text/CMakeLists.txt), for a page that draws text;
+#
+#   orvandel_web_file(target FILE AT)
+#
+# one file at the path AT, relative to where the program runs.
 function(orvandel_web_preload target from to)
   # Quoted for a path with spaces; an @ of a path itself is written @@ (Emscripten's rule).
-  string(REPLACE "@" "@@" from "${from}")
-  string(REPLACE "@" "@@" to "${to}")
-  target_link_options(${target} PRIVATE "SHELL:--preload-file \"${from}@${to}\"")
+  string(REPLACE "@" "@@" from_word "${from}")
+  string(REPLACE "@" "@@" to_word "${to}")
+  target_link_options(${target} PRIVATE "SHELL:--preload-file \"${from_word}@${to_word}\"")
 endfunction()
 
 function(orvandel_web_data target source_dir)
-  set(files "")
   if(IS_DIRECTORY "${source_dir}/assets")
     orvandel_web_preload(${target} "${source_dir}/assets" assets)
     file(GLOB_RECURSE files CONFIGURE_DEPENDS "${source_dir}/assets/*")
+    if(files)
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${files})
+    endif()
   endif()
-  if(orvandel_default_font AND EXISTS "${orvandel_default_font}")
-    orvandel_web_preload(${target} "${orvandel_default_font}" "${orvandel_default_font}")
-    list(APPEND files "${orvandel_default_font}")
+endfunction()
+
+function(orvandel_web_font target)
+  get_property(font GLOBAL PROPERTY orvandel_web_font)
+  if(font)
+    list(GET font 0 from)
+    list(GET font 1 to)
+    orvandel_web_file(${target} "${from}" "${to}")
   endif()
-  if(files)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${files})
-  endif()
+endfunction()
+
+function(orvandel_web_file target file at)
+  orvandel_web_preload(${target} "${file}" "${at}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${file}")
 endfunction()
 
 # The project's pages: the viewer, the examples, and a one-file drawing (ORVANDEL_DRAWING).
@@ -104,6 +121,12 @@ function(orvandel_web_pages)
   target_link_options(orvandel PRIVATE "-sEXPORTED_FUNCTIONS=_main,_viewerTakeLastKey")
   if(TARGET gallery)
     add_web_page(gallery TITLE Gallery WIDTH 880 HEIGHT 600)
+    orvandel_web_font(gallery)
+    # The example opens its picture where it is in the project, run from the project's folder.
+    add_web_page(labels_and_images TITLE "Labels and images" WIDTH 640 HEIGHT 480)
+    orvandel_web_font(labels_and_images)
+    orvandel_web_file(labels_and_images "${PROJECT_SOURCE_DIR}/examples/images/sprite.png"
+      examples/images/sprite.png)
     add_web_page(meshes TITLE Meshes WIDTH 480 HEIGHT 480)
     # The page has no file to open: the example teapot goes into it, where the program looks
     # when it is given none.
@@ -123,6 +146,8 @@ function(orvandel_web_pages)
   add_executable(web_drawing EXCLUDE_FROM_ALL ${recipe_source})
   target_link_libraries(web_drawing PRIVATE orvandel::orvandel)
   add_web_page(web_drawing TITLE "@DRAWING@")
+  # A drawing may draw text; its own assets/ is added by the command (scripts/run/web.py).
+  orvandel_web_font(web_drawing)
   if(ORVANDEL_DRAWING)
     get_filename_component(drawing_path "${ORVANDEL_DRAWING}" ABSOLUTE)
     get_filename_component(drawing_name "${drawing_path}" NAME_WE)
@@ -132,5 +157,6 @@ function(orvandel_web_pages)
     add_web_page(drawing_page TITLE "${drawing_name}")
     get_filename_component(drawing_dir "${drawing_path}" DIRECTORY)
     orvandel_web_data(drawing_page "${drawing_dir}")
+    orvandel_web_font(drawing_page)
   endif()
 endfunction()

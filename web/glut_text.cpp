@@ -6,7 +6,11 @@
 #include "layer_state.h"
 #include "view.h"
 
+#include <GL/glut.h>
+
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 // GLUT's font handles are the addresses of these; Emscripten's GLUT defines none of them.
 void* glutStrokeRoman = nullptr;
@@ -21,22 +25,36 @@ void* glutBitmapHelvetica18 = nullptr;
 
 namespace {
 
-struct Glyph {
-    int advance;
-    unsigned short rows[16];  // from 4 below the raster position upwards; bit i is pixel x + i
+// One bitmap font's glyphs, characters 32 to 126.
+struct BitmapGlyphs {
+    const int* advances;
+    const std::uint32_t* rows;  // rowCount a character, from lowestRow up; bit i is pixel x + i
+    int lowestRow;              // relative to the raster position
+    int rowCount;
 };
 
-const Glyph glyphs[] = {
-#include "helvetica10.inc"
-};
+#include "bitmap_fonts.inc"
+
 const int firstGlyph = 32;
-const int glyphCount = sizeof glyphs / sizeof glyphs[0];
-const int lowestRow = -4;
+const int glyphCount = 95;
 
-const Glyph* glyphFor(int character)
+const BitmapGlyphs* fontFor(void* font)
+{
+    if (font == GLUT_BITMAP_8_BY_13) return &bitmap8By13;
+    if (font == GLUT_BITMAP_9_BY_15) return &bitmap9By15;
+    if (font == GLUT_BITMAP_TIMES_ROMAN_10) return &timesRoman10;
+    if (font == GLUT_BITMAP_TIMES_ROMAN_24) return &timesRoman24;
+    if (font == GLUT_BITMAP_HELVETICA_10) return &helvetica10;
+    if (font == GLUT_BITMAP_HELVETICA_12) return &helvetica12;
+    if (font == GLUT_BITMAP_HELVETICA_18) return &helvetica18;
+    return nullptr;
+}
+
+// The glyph's index in its font, or -1 for a character the table lacks or a font not GLUT's.
+int glyphIndex(const BitmapGlyphs* glyphs, int character)
 {
     const int index = character - firstGlyph;
-    return index >= 0 && index < glyphCount ? &glyphs[index] : nullptr;
+    return glyphs != nullptr && index >= 0 && index < glyphCount ? index : -1;
 }
 
 }  // namespace
@@ -60,37 +78,43 @@ void webRasterPos3f(GLfloat x, GLfloat y, GLfloat z)
     webColourBytes(webState.immediate.colour, raster.colour);
 }
 
-void webBitmapCharacter(void* /*font*/, int character)
+void webBitmapCharacter(void* font, int character)
 {
-    const Glyph* glyph = glyphFor(character);
+    const BitmapGlyphs* glyphs = fontFor(font);
+    const int index = glyphIndex(glyphs, character);
     WebRaster& raster = webState.raster;
-    if (glyph == nullptr || !raster.valid) return;
-    // Placed on whole pixels, as the desktop's GL places bitmaps.
-    const double left = std::floor(raster.x + 0.5);
-    const double bottom = std::floor(raster.y + 0.5);
+    if (index < 0 || !raster.valid) return;
+    const std::uint32_t* rows =
+        glyphs->rows + static_cast<std::ptrdiff_t>(index) * glyphs->rowCount;
+    // Placed on whole pixels as the desktop's GL places bitmaps: the pixel the raster position
+    // lies in (GL's floor), a position a hair short of a pixel's edge counted as on it (Mesa's
+    // 0.0001), so that a label centred on a half pixel lands where the desktop's does.
+    const double left = std::floor(raster.x + 1e-4);
+    const double bottom = std::floor(raster.y + 1e-4);
     // Each run of set pixels in a row is one rectangle.
-    for (int row = 0; row < 16; ++row) {
-        const unsigned bits = glyph->rows[row];
-        for (int i = 0; i < 16;) {
+    for (int row = 0; row < glyphs->rowCount; ++row) {
+        const std::uint32_t bits = rows[row];
+        for (int i = 0; i < 32;) {
             if ((bits & (1u << i)) == 0) {
                 ++i;
                 continue;
             }
             int end = i;
-            while (end < 16 && (bits & (1u << end)) != 0) ++end;
-            const auto y0 = static_cast<GLfloat>(bottom + lowestRow + row);
+            while (end < 32 && (bits & (1u << end)) != 0) ++end;
+            const auto y0 = static_cast<GLfloat>(bottom + glyphs->lowestRow + row);
             webWindowRectangle(static_cast<GLfloat>(left + i), y0, static_cast<GLfloat>(left + end),
                                y0 + 1, raster.z, raster.colour);
             i = end;
         }
     }
-    raster.x += glyph->advance;
+    raster.x += glyphs->advances[index];
 }
 
-int webBitmapWidth(void* /*font*/, int character)
+int webBitmapWidth(void* font, int character)
 {
-    const Glyph* glyph = glyphFor(character);
-    return glyph != nullptr ? glyph->advance : 0;
+    const BitmapGlyphs* glyphs = fontFor(font);
+    const int index = glyphIndex(glyphs, character);
+    return index >= 0 ? glyphs->advances[index] : 0;
 }
 
 int webBitmapLength(void* font, const unsigned char* text)

@@ -2,9 +2,9 @@
 // drawn as rectangles in window pixels at the raster position, in the colour current when the
 // position was set, and the position moved on by the character's advance.
 //
-// Emulated: glRasterPos (a position outside the view volume draws no text, as in GL) and every
-// bitmap font, drawn in the glyphs of GLUT_BITMAP_HELVETICA_10 (characters 32 to 126). Not
-// emulated: stroke fonts.
+// Emulated: glRasterPos (a position outside the view volume draws no text, as in GL) and GLUT's
+// seven bitmap fonts, in the desktop freeglut's glyphs (characters 32 to 126; web/font_dump.cpp
+// made web/bitmap_fonts.inc). Not emulated: stroke fonts, and bitmap characters beyond 126.
 #pragma once
 
 #include <GL/gl.h>

@@ -46,6 +46,9 @@ DRAWINGS = "drawings"
 # JavaScript minifier, most of a -O3 link's time; the page loses a smaller .js and a faster
 # drawing's code (the library stays -O3), and keeps -O1's lack of runtime assertions.
 LIVE_FLAGS = ("-O1",)
+# The folder beside a drawing whose files it opens by a relative path, preloaded under the same
+# name (as orvandel_web_data in web/Web.cmake does for the web build's pages).
+ASSETS = "assets"
 # A page's builds kept besides the newest: a page still loading one of them finishes it.
 KEPT_BUILDS = 3
 BUILD_PREFIX = "build-"
@@ -176,6 +179,17 @@ def read_recipe(folder: Path, source: Path) -> Recipe:
                   needs)
 
 
+def asset_flags(source: Path) -> list[str]:
+    """em++'s words that preload the folder assets/ beside the drawing as assets/, where the
+    drawing opens its files; none without the folder. Each is one word of the command (no shell
+    reads it); an @ of the path itself is written @@, Emscripten's rule for the one that
+    separates the file from its place in the page."""
+    folder = source.parent / ASSETS
+    if not folder.is_dir():
+        return []
+    return ["--preload-file", f"{str(folder).replace('@', '@@')}@{ASSETS}"]
+
+
 class DrawingPage:
     """A one-file drawing's page, built in the drawing's own folder (served_from) by the
     recipe's commands: at the first build the web tree is configured if it is not, and the
@@ -216,9 +230,13 @@ class DrawingPage:
         link = recipe.link
         compiler = link.index(recipe.compile[0])
         depfile = depfile or self.depfile()
+        # The template's link was recorded for a source elsewhere: the drawing's own files are
+        # added here (a project's page of the file preloads its own).
+        assets = asset_flags(self.source) if recipe.own_title else []
         return [*link[:compiler + 1], *recipe.compile[1:], "-MD", "-MF", str(depfile),
-                str(self.source), *link[compiler + 1:], "--shell-file", str(self.shell(recipe)),
-                "-o", str(made / self.page), *LIVE_FLAGS]
+                str(self.source), *link[compiler + 1:], *assets,
+                "--shell-file", str(self.shell(recipe)), "-o", str(made / self.page),
+                *LIVE_FLAGS]
 
     def __call__(self) -> str:
         """The page's name; a Failure whose output is the compiler's messages where the build

@@ -2,7 +2,8 @@
 // --watch --port 0 DRAWING.cpp` serves the drawing's page, which reloads itself with each
 // saved change and ends on the newest of a burst, shows a failed build's messages over the last
 // good drawing and recovers; a second drawing's page at once follows its own drawing, from a
-// first build that fails; the server refuses every path that leads out of the pages' folder.
+// first build that fails; a drawing's page has its assets/ folder and the default font; the
+// server refuses every path that leads out of the pages' folder.
 //
 //   WEB_BUILD_DIR  the web build tree the command builds against (its drawings/ gets theirs)
 //   PNG_PROBE      png_probe from the desktop build, which reads the page's colour
@@ -223,6 +224,55 @@ describe('two live pages at once', () => {
     await reloadAfter(() => save(source(1, 0, 1), 'rename', other), otherTab);
     await showsColour([255, 0, 255], otherTab, second);
     assert.ok(await centreIs([0, 255, 0]), 'the first page changed with the other drawing');
+  });
+});
+
+describe('a live page of a drawing with files of its own', () => {
+  // In a folder whose name has a space and an @ (both mean something to em++'s preload), a
+  // drawing that opens its colour in assets/ and loads the default font: green when it has
+  // both, red when it lacks either.
+  const folder = path.join(work, 'my drawings@home');
+  const own = path.join(folder, 'asset_page.cpp');
+  let third;
+  let ownTab;
+
+  before(async () => {
+    fs.mkdirSync(path.join(folder, 'assets'), { recursive: true });
+    fs.writeFileSync(path.join(folder, 'assets', 'colour.txt'), '0 1 0\n');
+    fs.writeFileSync(own, `#include <orvandel/core/glut.h>
+#include <orvandel/text/text.h>
+#include <cstdio>
+float red = 1, green = 0, blue = 0;
+void display()
+{
+    glClearColor(red, green, blue, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glutSwapBuffers();
+}
+int main(int argc, char** argv)
+{
+    glutInit(&argc, argv);
+    Font font;
+    std::FILE* file = std::fopen("assets/colour.txt", "r");
+    float r, g, b;
+    if (file && std::fscanf(file, "%f %f %f", &r, &g, &b) == 3 && loadDefaultFont(12, font).ok) {
+        red = r; green = g; blue = b;
+    }
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGB);
+    glutInitWindowSize(64, 48);
+    glutCreateWindow("asset page");
+    glutDisplayFunc(display);
+    glutMainLoop();
+}
+`);
+    third = startView(own);
+    ownTab = await openPage(await third.address());
+  });
+
+  after(() => stopView(third));
+
+  it('has its assets/ and the default font preloaded', async () => {
+    await showsColour([0, 255, 0], ownTab, third);
   });
 });
 

@@ -1,8 +1,9 @@
 // The web pages in headless Chromium: the viewer's page behaves as its window does, and the
 // examples' pages draw what the desktop draws.
 //
-//   WEB_PAGES      folder of orvandel.html, gallery.html, meshes.html, model_viewer.html,
-//                  first_drawing.html, layering.html and textures.html (the web build)
+//   WEB_PAGES      folder of orvandel.html, gallery.html, labels_and_images.html, meshes.html,
+//                  model_viewer.html, first_drawing.html, layering.html and textures.html (the
+//                  web build)
 //   WEB_CHECK      the checker, web_view_check, from the desktop build
 //   DESKTOP_BUILD  the desktop build, whose examples the pages are compared with
 //   WEB_OUT        where screenshots are kept (failing checks name theirs)
@@ -285,12 +286,25 @@ async function assertPageAsWindow({ name, title, width, height, program, args = 
   await page.close();
 }
 
+// Placed in the screen: freeglut puts a window that asks for no place at (-1, -1).
+const atTheCorner = ['-geometry', '+0+0'];
+
 describe('the gallery page', () => {
   it('draws every tile and its label as the desktop does', async () => {
     const program = path.join(desktop, 'examples/gallery');
     const tiles = spawnSync(program, ['--list'], { encoding: 'utf8' }).stdout.trim().split('\n').length;
     await assertPageAsWindow({
       name: 'gallery', title: 'Gallery', width: 880, height: 600, program, check: 'gallery', extra: [String(tiles)],
+    });
+  });
+});
+
+describe('the labels and images page', () => {
+  it('draws its TrueType and bitmap labels where the desktop does, and its picture pixel for pixel', async () => {
+    // Run from the project's folder, where the program finds its picture, as the page does.
+    await assertPageAsWindow({
+      name: 'labels_and_images', title: 'Labels and images', width: 640, height: 480, wait: 500,
+      program: path.join(desktop, 'examples/labels_and_images'), check: 'labels', cwd: root,
     });
   });
 });
@@ -312,9 +326,6 @@ describe('the model viewer page', () => {
     });
   });
 });
-
-// Placed in the screen: freeglut puts a window that asks for no place at (-1, -1).
-const atTheCorner = ['-geometry', '+0+0'];
 
 describe("a one-file drawing's page", () => {
   it('draws what the drawing draws in its desktop window', async () => {

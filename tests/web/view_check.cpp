@@ -12,6 +12,8 @@
 //   web_view_check meshes WEB DESKTOP             the lit meshes' intensities as on the desktop
 //   web_view_check lit WEB DESKTOP                a lit model's intensities as on the desktop
 //   web_view_check same WEB DESKTOP               a drawing's picture as on the desktop
+//   web_view_check labels WEB DESKTOP             labels_and_images's text and picture as on
+//                                                 the desktop
 //
 // Exits 0 when the check holds; otherwise says what it saw and exits 1.
 #include "e2e/axes_view.h"
@@ -329,6 +331,56 @@ int same(const PixelImage& web, const PixelImage& desktop)
     return 0;
 }
 
+// examples/labels_and_images: its picture drawn at 1:1 (32 x 24 at window (460, 300), y up) has
+// the desktop's pixels exactly (within one 8-bit code: blending may round the other way); each
+// label, in TrueType or bitmap text, is drawn on the desktop's pixels, each within the pages'
+// tolerance (TrueType glyphs are blended over the white, where WebGL and Mesa may round an edge
+// pixel's blend apart), none missing nor moved; the rest, the enlarged and tinted pictures and
+// the wide curve, as `same` holds a drawing.
+int labels(const PixelImage& web, const PixelImage& desktop)
+{
+    if (!sameSize(web, desktop)) return 1;
+    int failures = 0;
+    const int height = web.rect.height;
+    // Window rectangles (left, bottom, width, height; y up), from the example's layout.
+    struct Box {
+        const char* what;
+        PixelRect window;
+        float tolerance;
+    };
+    const float code = 1.0f / 255 + 1e-6f;
+    const Box boxes[] = {
+        {"the picture at 1:1", {460, 300, 32, 24}, code},
+        {"the title (TrueType, 26 px)", {60, 418, 200, 45}, pageTolerance},
+        {"the angles under the plot (TrueType, 16 px)", {40, 55, 410, 28}, pageTolerance},
+        {"the values beside it (bitmap, Helvetica 12)", {20, 80, 46, 330}, pageTolerance},
+        {"the label in the plot (TrueType, 16 px)", {255, 320, 90, 30}, pageTolerance},
+        {"the axis's caption (bitmap, Helvetica 12)", {110, 32, 280, 20}, pageTolerance},
+        {"the pictures' caption (bitmap, Helvetica 10)", {455, 332, 120, 16}, pageTolerance},
+    };
+    for (const Box& box : boxes) {
+        const PixelRect r = {box.window.x, height - box.window.y - box.window.height,
+                             box.window.width, box.window.height};
+        const PixelImage w = crop(web, r), d = crop(desktop, r);
+        const std::vector<std::size_t> differing = differingPixels(w, d, box.tolerance);
+        const Ink ink = inkOf(desktop, r);
+        if (ink.count >= 20 && differing.empty()) continue;
+        std::cout << box.what << ": " << ink.count << " pixels of ink on the desktop, "
+                  << differing.size() << " of the box's pixels differ on the page";
+        if (!differing.empty()) {
+            const std::size_t i = differing.front();
+            const auto width = static_cast<std::size_t>(r.width);
+            std::cout << ", first at (" << r.x + static_cast<int>(i % width) << ", "
+                      << r.y + static_cast<int>(i / width) << "): page " << describe(w.pixels[i])
+                      << ", desktop " << describe(d.pixels[i]);
+        }
+        std::cout << "\n";
+        ++failures;
+    }
+    failures += same(web, desktop);
+    return failures == 0 ? 0 : 1;
+}
+
 // Every pixel is one of the viewer's colours within an 8-bit step: what a recording format that
 // keeps colours must show of the viewer's frames, which draw no smoothed edge.
 int palette(const PixelImage& image)
@@ -359,7 +411,7 @@ int model()
 int usage()
 {
     std::cerr << "usage: web_view_check model | faceless|first|offset|palette IMAGE | view IMAGE "
-                 "[DX DY]... | gallery WEB DESKTOP TILES | meshes|lit|same WEB DESKTOP\n";
+                 "[DX DY]... | gallery WEB DESKTOP TILES | meshes|lit|same|labels WEB DESKTOP\n";
     return 2;
 }
 
@@ -383,5 +435,6 @@ int main(int argc, char** argv)
     if (command == "meshes") return meshes(image, desktop);
     if (command == "lit") return sameSize(image, desktop) ? litBlocks(image, desktop, 100) : 1;
     if (command == "same") return same(image, desktop);
+    if (command == "labels") return labels(image, desktop);
     return usage();
 }

@@ -1,5 +1,6 @@
 """A drawing's page: built in a folder of its own by the recorded commands of its recipe (the
 project's own page of that file, else the template), and made the page only once whole."""
+import shutil
 import subprocess
 import tempfile
 from pathlib import Path
@@ -120,3 +121,40 @@ def test_a_build_becomes_the_page_once_whole(tmp_path):
     assert page.served() == {"my_drawing.html"} | {f"{build.name}/my_drawing{suffix}"
                                                    for build in kept
                                                    for suffix in (".js", ".wasm", ".data")}
+
+
+@pytest.mark.parametrize("folder_name", ["my drawings", "me@home"])
+def test_a_drawing_s_assets_are_preloaded_by_the_template_alone(tree, tmp_path, folder_name):
+    project, folder = tree
+    source = tmp_path / folder_name / "drawing.c"
+    (source.parent / "assets").mkdir(parents=True)
+    command = made_command(project, folder, source)[2]
+    preloads = [command[i + 1] for i, word in enumerate(command) if word == "--preload-file"]
+    escaped = str(source.parent / "assets").replace("@", "@@")
+    assert preloads == [f"{escaped}@assets"]
+    # Before the output, which em++ reads last.
+    assert command.index("--preload-file") < command.index("-o")
+    # None without the folder, and none added to a project's page, which preloads its own.
+    assert web.asset_flags(tmp_path / "drawing.c") == []
+    (project / "examples" / "assets").mkdir(exist_ok=True)
+    assert "--preload-file" not in made_command(project, folder, project / "examples" /
+                                                "example.c")[2]
+
+
+@pytest.mark.skipif(not shutil.which("emcc") or not shutil.which("node"),
+                    reason="needs Emscripten's emcc and node")
+def test_em_reads_the_preload_words_of_a_folder_with_a_space_and_an_at(tmp_path):
+    source = tmp_path / "a b@c" / "drawing.c"
+    (source.parent / "assets" / "sub").mkdir(parents=True)
+    (source.parent / "assets" / "sub" / "note.txt").write_text("preloaded\n")
+    source.write_text('#include <stdio.h>\nint main(void) { char line[32] = "";\n'
+                      '  FILE* f = fopen("assets/sub/note.txt", "r");\n'
+                      '  if (f) fgets(line, sizeof line, f);\n  printf("[%s]\\n", line); }\n')
+    page = tmp_path / "out" / "drawing.js"
+    page.parent.mkdir()
+    subprocess.run(["emcc", str(source), *web.asset_flags(source), "-o", str(page)],
+                   check=True, capture_output=True)
+    # Node's own fetch would take the page's files for URLs; its file system reads them.
+    run = subprocess.run(["node", "--no-experimental-fetch", page.name], cwd=page.parent,
+                         capture_output=True, text=True)
+    assert run.stdout == "[preloaded\n]\n", run.stderr
