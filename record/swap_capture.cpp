@@ -78,8 +78,9 @@ struct Recording {
     bool finish()
     {
         if (fd < 0 || wanted <= 0 || sent < wanted) return false;
-        const FrameHeader end = {frameMagic, 0, 0, static_cast<std::uint32_t>(skipped) + sent + 1,
-                                 programClockNow(), lastCost};
+        const FrameHeader end = {
+            frameMagic,        0,       0, static_cast<std::uint32_t>(skipped) + sent + 1,
+            programClockNow(), lastCost};
         sendAll(fd, &end, sizeof end);
         stop();
         return true;
