@@ -6,9 +6,10 @@
 # LIBRARY builds a library file (liborvandel_<name>), a HEADER_ONLY module is an INTERFACE
 # target. HEADERS are its installed headers, by their place in its folder. PARTS are further
 # libraries that the folder defines and the module links, installed and exported beside it
-# (mesh's GL-free normals, which the model loader shares without linking GL). Everything that
-# names the library's parts reads the lists made here: the build's folders, the install and the
-# package (cmake/Package.cmake), orvandel::orvandel, the header check, the one-file builds, and,
+# (mesh's GL-free normals, which the model loader shares without linking GL; model's reader of
+# whole files, which the image and text loaders share). Everything that names the library's
+# parts reads the lists made here: the build's folders, the install and the package
+# (cmake/Package.cmake), orvandel::orvandel, the header check, the one-file builds, and,
 # through <build>/orvandel_modules.txt (a module a line: its name, its kind and its headers),
 # scripts/check-style and scripts/run (which names the header to include for a name a drawing
 # lacks). Included by the tests' scripts as well (cmake -P), so it defines no target.
@@ -79,8 +80,8 @@ orvandel_module(core HEADER_ONLY HEADERS core.h opengl.h glut.h)
 orvandel_module(math HEADER_ONLY HEADERS vecmath.h vector.inl matrix.inl)
 orvandel_module(draw LIBRARY HEADERS draw.h)
 orvandel_module(mesh LIBRARY HEADERS mesh.h PARTS mesh_normals)
-orvandel_module(model LIBRARY HEADERS model.h)
+orvandel_module(model LIBRARY HEADERS model.h PARTS file_bytes)
 orvandel_module(scene LIBRARY HEADERS scene.h)
 # Words and pictures beside the library: they use it, it never uses them.
-orvandel_module(image LIBRARY HEADERS image.h PARTS file_bytes)
+orvandel_module(image LIBRARY HEADERS image.h)
 orvandel_module(text LIBRARY HEADERS text.h)

@@ -1,7 +1,8 @@
 // Images from files. The header is read first: a size past the capacities is refused before
 // any pixel memory is taken, whatever the file is.
-#include "file_bytes.h"
 #include "image.h"
+
+#include "model/file_bytes.h"
 
 #include <stb_image.h>
 
@@ -56,7 +57,7 @@ const char* formatOf(const std::string& bytes)
 std::string loadInto(const std::string& path, Image& image)
 {
     std::string bytes;
-    std::string problem = readFileBytes(path, imageFileLimit, "an image file", bytes);
+    std::string problem = readFileBytes(path, fileKind("an image file", imageFileLimit), bytes);
     if (!problem.empty()) return problem;
     if (bytes.empty()) return "empty file";
     const char* format = formatOf(bytes);

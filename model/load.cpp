@@ -1,14 +1,7 @@
+#include "model/file_bytes.h"
 #include "model/polygons.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <new>
-#include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,79 +22,11 @@ Reader readerFor(const std::string& path)
     return nullptr;
 }
 
-std::string systemReason(int error)
+// The model loader's refusals name a model file, and say why the limit is there.
+FileKind modelFile()
 {
-    return std::error_code(error, std::generic_category()).message();
-}
-
-Problem tooLong(const std::string& size)
-{
-    return size + " bytes, more than a model that fits a mesh needs (" +
-           std::to_string(modelFileLimit) + " at most)";
-}
-
-// What keeps a file of this kind and size from being read: opening a FIFO waits for a writer,
-// and a device may never end.
-Problem unreadable(const struct stat& status)
-{
-    if (S_ISDIR(status.st_mode)) return "is a directory, not a model file";
-    if (S_ISCHR(status.st_mode)) return "is a device, not a model file";
-#ifdef S_ISBLK
-    if (S_ISBLK(status.st_mode)) return "is a device, not a model file";
-#endif
-#ifdef S_ISFIFO
-    if (S_ISFIFO(status.st_mode)) return "is a FIFO, not a model file";
-#endif
-    if (!S_ISREG(status.st_mode)) return "is not a regular file, not a model file";
-    if (status.st_size > modelFileLimit) return tooLong(std::to_string(status.st_size));
-    return {};
-}
-
-// The file opened for reading; where the system has it, without waiting, for a FIFO that takes
-// the path's place after it was checked.
-std::FILE* openToRead(const std::string& path)
-{
-#ifdef O_NONBLOCK
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    if (descriptor < 0) return nullptr;
-    std::FILE* file = fdopen(descriptor, "rb");
-    if (file == nullptr) {
-        const int error = errno;
-        close(descriptor);
-        errno = error;
-    }
-    return file;
-#else
-    return std::fopen(path.c_str(), "rb");
-#endif
-}
-
-// The whole file, or what keeps it from being read.
-Problem readFile(const std::string& path, std::string& bytes)
-{
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0) return systemReason(errno);
-    Problem problem = unreadable(status);
-    if (!problem.empty()) return problem;
-    std::FILE* file = openToRead(path);
-    if (file == nullptr) return systemReason(errno);
-    // The open file is what is read: checked again, in case another took the path's place.
-    problem = fstat(fileno(file), &status) != 0 ? systemReason(errno) : unreadable(status);
-    if (problem.empty()) {
-        // Read up to the limit whatever the size said: a file may grow, and some (under /proc)
-        // say 0.
-        bytes.reserve(static_cast<std::size_t>(status.st_size));
-        char block[1 << 16];
-        std::size_t got = 0;
-        while (static_cast<long long>(bytes.size()) <= modelFileLimit &&
-               (got = std::fread(block, 1, sizeof block, file)) > 0)
-            bytes.append(block, got);
-        if (std::ferror(file) != 0) problem = systemReason(errno);
-        else if (static_cast<long long>(bytes.size()) > modelFileLimit)
-            problem = tooLong("over " + std::to_string(modelFileLimit));
-    }
-    std::fclose(file);
-    return problem;
+    return {"a model file", modelFileLimit,
+            "a model that fits a mesh needs (" + std::to_string(modelFileLimit) + " at most)"};
 }
 
 template <typename Record>
@@ -148,7 +73,7 @@ Problem loadInto(const std::string& path, Record& record, Builder<Record> build,
     const Reader read = readerFor(path);
     if (read == nullptr) return "not a model file by its name: reads .obj, .stl and .off";
     std::string bytes;
-    Problem problem = readFile(path, bytes);
+    Problem problem = readFileBytes(path, modelFile(), bytes);
     if (!problem.empty()) return problem;
     if (bytes.empty()) return "empty file";
     Polygons model;

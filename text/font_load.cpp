@@ -2,7 +2,7 @@
 // against the file's size before it sees the bytes: a truncated or foreign file gets a message.
 #include "font_atlas.h"
 
-#include "../image/file_bytes.h"
+#include "model/file_bytes.h"
 
 #include <cmath>
 #include <cstdint>
@@ -88,7 +88,7 @@ std::string loadInto(const std::string& path, int pixelHeight, Font& font)
         return "a pixel height of " + std::to_string(pixelHeight) + " (1 to " +
                std::to_string(fontPixelHeightCapacity) + " are drawn)";
     std::string bytes;
-    std::string problem = readFileBytes(path, fontFileLimit, "a font file", bytes);
+    std::string problem = readFileBytes(path, fileKind("a font file", fontFileLimit), bytes);
     if (!problem.empty()) return problem;
     problem = fontProblem(bytes);
     if (!problem.empty()) return problem;

@@ -40,6 +40,8 @@ TEST_F(FontFiles, EveryBadFileOrSizeGetsOneMessageNamingItAndAnEmptyRecord)
         {path("missing.ttf"), 20, "No such file or directory"},
         {path("folder.ttf"), 20, "is a directory, not a font file"},
         {write("empty.ttf", ""), 20, "empty file"},
+        {sized("oversized.ttf", (64u << 20) + 1), 20,
+         "67108865 bytes, more than 67108864 (the most that is read)"},
         {write("short.ttf", "abc"), 20, "truncated: too short for a font"},
         {write("text.ttf", "this is plainly not a font file\n"), 20,
          "not a TrueType or OpenType font"},

@@ -105,6 +105,8 @@ TEST_F(ImageFiles, EveryBadFileGetsOneMessageNamingItAndAnEmptyRecord)
         {path("missing.png"), "No such file or directory"},
         {path("folder.png"), "is a directory, not an image file"},
         {write("empty.png", ""), "empty file"},
+        {sized("oversized.png", (256u << 20) + 1),
+         "268435457 bytes, more than 268435456 (the most that is read)"},
         {write("text.png", "hello, not a picture\n"),
          "not a PNG or JPEG file (by its first bytes)"},
         {write("model.png", "solid cube\nendsolid\n"),

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,13 @@ protected:
         return path;
     }
     std::string path(const std::string& name) const { return (folder / name).string(); }
+    // A file of size bytes that takes no room (sparse): the size is what a reader refuses.
+    std::string sized(const std::string& name, std::uintmax_t size)
+    {
+        const std::string file = write(name, "");
+        std::filesystem::resize_file(file, size);
+        return file;
+    }
 
     std::filesystem::path folder;
 };
