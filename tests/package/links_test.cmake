@@ -3,7 +3,8 @@
 # A drawing that uses neither the text nor the image module links none of their code or
 # dependencies: the README's first drawing, built as scripts/view builds one (cmake/one_file,
 # against orvandel::orvandel of the build tree BUILD), holds no stb_truetype or stb_image symbol
-# and needs no library beyond the C++ runtime, GL, GLU and GLUT. The example that labels a plot
+# and needs no library beyond the C++ runtime, GL, GLU and GLUT (with the X libraries that CMake's
+# GLUT module links, which a linker without --as-needed, clang's, keeps). The example that labels a plot
 # and draws an image, built the same way, holds both, so that the check sees them when they are
 # there.
 function(build_drawing name drawing)
@@ -44,7 +45,7 @@ foreach(prefix stbtt_ stbi_)
   endif()
 endforeach()
 foreach(library IN LISTS plain_needed)
-  if(NOT library MATCHES "\\[lib(GL|GLU|glut|GLX|OpenGL|stdc\\+\\+|m|gcc_s|c)\\.so")
+  if(NOT library MATCHES "\\[lib(GL|GLU|glut|GLX|OpenGL|X11|Xi|Xmu|Xext|Xxf86vm|stdc\\+\\+|m|gcc_s|c)\\.so")
     message(FATAL_ERROR "the first drawing needs ${library}, beyond the C++ runtime, GL, GLU "
                         "and GLUT")
   endif()
