@@ -29,7 +29,7 @@ ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "scripts"))
 
 from run import encode, record  # noqa: E402
-from run.processes import stop  # noqa: E402
+from run.processes import Interruptions, stop  # noqa: E402
 from run.xserver import PrivateDisplay  # noqa: E402
 
 FRAMES = 250
@@ -66,8 +66,10 @@ def recorded(viewer: Path, timer: Path, env: dict[str, str], library_dir: Path,
     recording = record.Recording(out=out, command=[str(viewer)], frames=FRAMES, who="bench",
                                  library_dir=library_dir, wait=20, real_time=True)
     folder = Path(tempfile.mkdtemp(dir=scratch))
-    intermediate, pace, short = record.stream(
-        recording, {**env, "LD_PRELOAD": str(timer), "ORVANDEL_FRAME_LOG": str(log)}, folder)
+    with Interruptions() as caught:
+        intermediate, pace, short = record.stream(
+            recording, {**env, "LD_PRELOAD": str(timer), "ORVANDEL_FRAME_LOG": str(log)}, folder,
+            caught)
     if short or intermediate is None:
         raise SystemExit(f"recording.py: the viewer {short or 'swapped no frame'}")
     return swaps(log), pace.costs[1:], intermediate.path
@@ -79,7 +81,8 @@ def take(viewer: Path, env: dict[str, str], library_dir: Path, scratch: Path) ->
                                  frames=TAKE_FRAMES, who="bench", library_dir=library_dir, wait=20)
     folder = Path(tempfile.mkdtemp(dir=scratch))
     start = time.monotonic()
-    intermediate, pace, short = record.stream(recording, env, folder)
+    with Interruptions() as caught:
+        intermediate, pace, short = record.stream(recording, env, folder, caught)
     streamed = time.monotonic()
     if short or intermediate is None:
         raise SystemExit(f"recording.py: the viewer {short or 'swapped no frame'}")
