@@ -289,6 +289,7 @@ def recording_rows(directory, rows):
 
 
 def p95(values):
+    """The 95th percentile, between the nearest values."""
     return statistics.quantiles(values, n=20, method="inclusive")[-1]
 
 
@@ -326,11 +327,6 @@ def live_rows(directory, rows):
                 "%.2f s" % saves, "%.2f s em++ by hand" % build, "%+.2f s" % (saves - build),
                 "%.2f-%.2f s" % (min(data["saves"]), max(data["saves"])), "<= em++ + 0.5 s",
                 "yes" if saves - build <= 0.5 else "NO")
-
-
-def p95(values):
-    """The 95th percentile, between the nearest values."""
-    return statistics.quantiles(values, n=20, method="inclusive")[18]
 
 
 def callgrind_costs(path):
