@@ -127,32 +127,50 @@ def colour_text(number):
     return rgb, DRAWING % (", ".join(f"{c:.1f}f" for c in rgb), TITLE)
 
 
+def view_env(build_dir, display=None, **settings):
+    """scripts/view's environment, on display or with none, Debian's python3 first (above)."""
+    env = dict(os.environ, BUILD_DIR=str(build_dir), **settings)
+    env.pop("DISPLAY", None)
+    if display:
+        env["DISPLAY"] = display
+    env["PATH"] = "/usr/bin:" + env.get("PATH", "")
+    return env
+
+
+def paired_saves(what, source, folder, build_dir, saves, save):
+    """saves saves of source, each timed by save(rgb, text) (which writes the text and returns
+    once the change shows) and followed by the same compile and link by hand."""
+    times, hand = [], []
+    for number in range(saves):
+        rgb, text = colour_text(number)
+        times.append(save(rgb, text))
+        hand.append(by_hand(build_dir / "one-file" / source.stem, source, folder))
+        print(f"save to {what} {number + 1}: {times[-1]:.2f} s, by hand {hand[-1]:.2f} s",
+              file=sys.stderr)
+    return times, hand
+
+
 def to_window(folder, build_dir, saves):
     """Saves to the new window showing the change, each followed by a compile by hand."""
     with PrivateDisplay() as display:
         source = folder / "live_bench.cpp"
         source.write_text(DRAWING % ("0.0f, 0.0f, 0.0f", TITLE))
-        env = dict(os.environ, DISPLAY=display.name, BUILD_DIR=str(build_dir))
-        env["PATH"] = "/usr/bin:" + env.get("PATH", "")
-        view = watched(env, source)
-        times, hand = [], []
+        view = watched(view_env(build_dir, display.name), source)
         try:
             window = wait(lambda: window_titled(display.name, TITLE), 300, "first window")
-            for number in range(saves):
-                rgb, text = colour_text(number)
+
+            def save(rgb, text):
+                nonlocal window
                 start = time.monotonic()
                 source.write_text(text)
                 old = window
                 window = wait(lambda: (lambda w: w if w and w != old else None)(
                     window_titled(display.name, TITLE)), 120, "new window")
                 wait(lambda: shows(display.name, window, rgb), 30, "new colour")
-                times.append(time.monotonic() - start)
-                hand.append(by_hand(build_dir / "one-file" / source.stem, source, folder))
-                print(f"save to window {number + 1}: {times[-1]:.2f} s, by hand {hand[-1]:.2f} s",
-                      file=sys.stderr)
+                return time.monotonic() - start
+            return paired_saves("window", source, folder, build_dir, saves, save)
         finally:
             ended(view)
-    return times, hand
 
 
 def changed(path, since):
@@ -167,36 +185,27 @@ def to_picture(folder, build_dir, saves):
     source = folder / "live_picture.cpp"
     source.write_text(DRAWING % ("0.0f, 0.0f, 0.0f", TITLE))
     picture = folder / "live_picture.png"
-    env = dict(os.environ, BUILD_DIR=str(build_dir), SCREENSHOT=str(picture))
-    env.pop("DISPLAY", None)
-    env["PATH"] = "/usr/bin:" + env.get("PATH", "")
-    view = watched(env, source)
-    times, hand = [], []
+    view = watched(view_env(build_dir, SCREENSHOT=str(picture)), source)
     try:
         wait(lambda: picture.exists() and near(pixel(str(picture)), (0, 0, 0)), 300,
              "first picture")
-        for number in range(saves):
-            rgb, text = colour_text(number)
+
+        def save(rgb, text):
             before = picture.stat().st_mtime_ns
             start = time.monotonic()
             source.write_text(text)
             wait(lambda: changed(picture, before) and near(pixel(str(picture)), rgb), 60,
                  "new picture")
-            times.append(time.monotonic() - start)
-            hand.append(by_hand(build_dir / "one-file" / source.stem, source, folder))
-            print(f"save to picture {number + 1}: {times[-1]:.2f} s, by hand {hand[-1]:.2f} s",
-                  file=sys.stderr)
+            return time.monotonic() - start
+        return paired_saves("picture", source, folder, build_dir, saves, save)
     finally:
         ended(view)
-    return times, hand
 
 
 def again(folder, build_dir, runs):
     """`scripts/view examples/first_drawing.cpp` with nothing changed since its last run, without
     a display, to its picture."""
-    env = dict(os.environ, BUILD_DIR=str(build_dir), SCREENSHOT=str(folder / "again.png"))
-    env.pop("DISPLAY", None)
-    env["PATH"] = "/usr/bin:" + env.get("PATH", "")
+    env = view_env(build_dir, SCREENSHOT=str(folder / "again.png"))
     command = ["bash", str(ROOT / "scripts" / "view"), "examples/first_drawing.cpp"]
     subprocess.run(command, cwd=ROOT, env=env, stdout=subprocess.DEVNULL, check=True)
     times = []
@@ -214,14 +223,13 @@ def rebuild_alone(folder, build_dir, saves):
     source = folder / "live_rebuild.cpp"
     source.write_text(DRAWING % ("0.0f, 0.0f, 0.0f", TITLE))
     build.drawing(ROOT, build_dir, source, source.name, say=False)
-    times, hand = [], []
-    for number in range(saves):
-        source.write_text(colour_text(number)[1])
+
+    def save(rgb, text):
+        source.write_text(text)
         start = time.monotonic()
         build.drawing(ROOT, build_dir, source, source.name, say=False)
-        times.append(time.monotonic() - start)
-        hand.append(by_hand(build_dir / "one-file" / source.stem, source, folder))
-    return times, hand
+        return time.monotonic() - start
+    return paired_saves("rebuild", source, folder, build_dir, saves, save)
 
 
 def p95(values):
