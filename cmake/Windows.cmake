@@ -25,18 +25,15 @@ endif()
 
 # The text module's default font, DejaVu Sans, beside every program and installed with them: a
 # Windows system has no DejaVu, and the module looks beside the program (text/default_font.cpp).
-# The file is the Linux host's, from fonts-dejavu-core.
-find_file(ORVANDEL_WINDOWS_FONT DejaVuSans.ttf
-  PATHS /usr/share/fonts/truetype/dejavu /usr/local/share/fonts/truetype/dejavu
-  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-if(NOT ORVANDEL_WINDOWS_FONT)
+# The file is the Linux host's, from fonts-dejavu-core, as the text module found it.
+if(NOT ORVANDEL_DEFAULT_FONT)
   message(FATAL_ERROR "The Windows build copies DejaVu Sans beside its programs: install "
-                      "fonts-dejavu-core, or set ORVANDEL_WINDOWS_FONT to DejaVuSans.ttf")
+                      "fonts-dejavu-core, or set ORVANDEL_DEFAULT_FONT to DejaVuSans.ttf")
 endif()
 set(font_copies "")
 foreach(program IN LISTS orvandel_programs)
-  list(APPEND font_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ORVANDEL_WINDOWS_FONT}
+  list(APPEND font_copies COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ORVANDEL_DEFAULT_FONT}
     $<TARGET_FILE_DIR:${program}>)
 endforeach()
 add_custom_target(orvandel_default_font ALL ${font_copies} VERBATIM)
-install(FILES ${ORVANDEL_WINDOWS_FONT} DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${ORVANDEL_DEFAULT_FONT} DESTINATION ${CMAKE_INSTALL_BINDIR})
