@@ -141,9 +141,10 @@ def test_a_drawing_s_assets_are_preloaded_by_the_template_alone(tree, tmp_path, 
                                                 "example.c")[2]
 
 
-@pytest.mark.skipif(not shutil.which("emcc") or not shutil.which("node"),
-                    reason="needs Emscripten's emcc and node")
 def test_em_reads_the_preload_words_of_a_folder_with_a_space_and_an_at(tmp_path):
+    # scripts/test installs the web list before these tests run.
+    assert shutil.which("emcc") and shutil.which("node"), \
+        "this test needs emcc and node: install the Debian packages emscripten and nodejs"
     source = tmp_path / "a b@c" / "drawing.c"
     (source.parent / "assets" / "sub").mkdir(parents=True)
     (source.parent / "assets" / "sub" / "note.txt").write_text("preloaded\n")
