@@ -15,8 +15,8 @@ The modules sit in three layers, and a module imports only from its own layer or
 - shared: what the modes build on. settings.py (the environment's settings and ROOT),
   request.py (what view was asked), targets.py (the viewer or a drawing built), and the tools:
   the library's module list, building (and the rebuild with the commands a build tree
-  recorded), dependency files, X displays and windows, inotify, ffmpeg, the sanitizers, memcheck,
-  the page server.
+  recorded, and its precompiled header of a drawing's first includes), dependency files, X
+  displays and windows, inotify, ffmpeg, the sanitizers, memcheck, the page server.
 
 __main__.py, which runs the package, stands above them all."""
 
@@ -24,7 +24,8 @@ LAYERS = {
     "entries": ("cli", "view", "view_args", "entries", "arguments"),
     "modes": ("once", "shows", "watch_mode", "web_mode", "memcheck_mode", "live", "capture",
               "record", "vector", "screenshot", "onxvfb", "packages", "apt_sources"),
-    "shared": ("settings", "request", "targets", "failure", "build", "recorded", "depends", "web",
+    "shared": ("settings", "request", "targets", "failure", "build", "recorded", "pch", "depends",
+               "web",
                "web_server", "inotify", "encode", "frame_times", "program_clock", "outputs",
                "processes", "sanitize",
                "sanitizer_report", "memcheck", "memcheck_report", "xserver", "xwindows",

@@ -11,7 +11,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-from . import modules, recorded
+from . import modules, pch, recorded
 from .failure import Failure
 from .hints import header_hints
 from .settings import ROOT
@@ -254,7 +254,8 @@ def configure(root: Path, build_dir: Path, source: Path, shown_as: str,
 
 
 def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
-            settings: tuple[str, ...] = (), verbose: bool = False, say: bool = True) -> Path:
+            settings: tuple[str, ...] = (), verbose: bool = False, say: bool = True,
+            precompile: bool = False) -> Path:
     """Builds the drawing at the absolute path source as a project of its own in
     build_dir/one-file/<name>/, which finds the build tree as the package orvandel, and gives the
     program; the library first, where it changed. Once the tree is configured and built, a
@@ -262,7 +263,9 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
     again where the tree needs it, only where a file its configure read changed or the program
     is missing. Nothing is built where nothing changed. The log of the last step stays in
     build_dir/one-file/<name>.log; the compiler's messages (warnings too) go to stderr. shown_as
-    names the drawing in messages; say, the line that says it builds."""
+    names the drawing in messages; say, the line that says it builds. The recorded compile takes
+    the precompiled header of the drawing's first includes where one is ready; precompile (the
+    live loop's) builds it in the background after a good build where it is missing."""
     name = source.stem
     work = build_dir / "one-file" / name
     log_file = build_dir / "one-file" / f"{name}.log"
@@ -296,7 +299,7 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
     tell()
     begun = Stamp(work / BUILT)
     if commands and program.is_file() and not recorded.configure_stale(work):
-        status, log = recorded.run(commands, verbose)
+        status, log = recorded.run(pch.used(commands), verbose)
     else:
         status, log = logged(["cmake", "--build", str(work)], verbose)
     where = kept(log_file, configure_log + log)
@@ -310,6 +313,8 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
     if not verbose:
         sys.stderr.write(compiler_output(log))
     begun.good()
+    if precompile and commands:
+        pch.later(commands)
     return program
 
 

@@ -111,7 +111,8 @@ def drawing(request: ViewRequest, build_dir: Path, settings: Settings,
     already told of."""
     assert request.drawing is not None
     program = build.drawing(ROOT, build_dir, drawing_source(request.drawing), request.drawing,
-                            cmake_settings(request), verbose(request), say=not again)
+                            cmake_settings(request), verbose(request), say=not again,
+                            precompile=bool(request.options.get("watch")))
     return Target(program=program, args=request.args, shown_as=request.drawing,
                   picture=build_dir / f"{program.name}.png",
                   # GLUT puts a window that the program does not place at (-1, -1), one pixel off
