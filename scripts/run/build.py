@@ -295,6 +295,8 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
         kept(log_file, configure_log + fresh)
         if verbose:
             sys.stderr.write(fresh)
+        if precompile:
+            pch.later(commands)
         return program
     tell()
     begun = Stamp(work / BUILT)

@@ -5,13 +5,14 @@ as they are.
 
 The header holds the drawing's own first includes and nothing else, so that compiling with
 `-include` of it is the same program: the drawing's own includes come after it again and are
-no-ops under their guards. The object is byte for byte the one without it, bar the debug
-information's line of the compiler's switches, where `-fpch-deps` shows: the option that makes
-the dependency file still list every header read, the watched user headers among them. The
-header and its .gch live in the drawing's tree (pch/), named by a hash of the includes, the
-compile's flags and its folder; the .gch's own dependency file says when it is out of date. It
-is built after a good build, where it is missing, in the background, and used only once it is in
-place and up to date: a save never waits for it."""
+no-ops under their guards (which the preprocessor checks before the .gch is built). The object
+is byte for byte the one without it, bar the debug information's line of the compiler's
+switches, where `-fpch-deps` shows: the option that makes the dependency file still list every
+header read, the watched user headers among them. The header and its .gch live in the drawing's
+tree (pch/), named by a hash of the includes, the compile's flags and its folder; the .gch's own
+dependency file says when it is out of date. It is built after a good build, where it is
+missing, in the background, and used only once it is in place and up to date: a save never
+waits for it."""
 from __future__ import annotations
 
 import hashlib
@@ -19,6 +20,7 @@ import os
 import re
 import subprocess
 import threading
+import time
 from dataclasses import dataclass, replace
 from pathlib import Path
 
@@ -216,10 +218,50 @@ def tidy(folder: Path, keep: Plan | None) -> None:
             path.unlink(missing_ok=True)
 
 
+# Between the includes and the same includes again, in the check that the second time is nothing.
+SECOND_TIME = "#pragma orvandel_precompiled_includes_again"
+MACRO_LINE = re.compile(r"#(define|undef) ([A-Za-z_][A-Za-z0-9_]*)")
+
+
+def macros_after(lines: list[str], macros: dict[str, str]) -> bool:
+    """Replays the #define and #undef lines of the preprocessor's -dD output into macros (each
+    name's definition); whether the lines held anything else (tokens, a #pragma)."""
+    other = False
+    for line in lines:
+        named = MACRO_LINE.match(line)
+        if named and named.group(1) == "define":
+            macros[named.group(2)] = line
+        elif named:
+            macros.pop(named.group(2), None)
+        elif line.strip():
+            other = True
+    return other
+
+
+def idempotent(made: Plan) -> bool:
+    """Whether the includes given a second time, as the drawing's own lines give them after the
+    header, are nothing: no tokens, no #pragma, and the macros as they were (a header without a
+    guard, or <assert.h>, which defines assert anew, makes the header not worth its doubt; one
+    that defines a macro for a line and takes it out again, as <cmath> does, is nothing)."""
+    text = f"{made.text}{SECOND_TIME}\n{made.text}"
+    result = subprocess.run([made.compiler, *made.flags, "-x", "c++", "-E", "-P", "-dD", "-"],
+                            input=text, cwd=made.folder, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, text=True, encoding="latin-1")
+    first, marker, second = result.stdout.partition(SECOND_TIME)
+    if result.returncode != 0 or not marker:
+        return False
+    macros: dict[str, str] = {}
+    macros_after(first.splitlines(), macros)
+    before = dict(macros)
+    return not macros_after(second.splitlines(), macros) and macros == before
+
+
 def build(made: Plan) -> bool:
     """Builds the .gch under names of this process's, and renames it into place (its dependency
     file first), dated when the build began so that a header changed meanwhile makes it out of
-    date; whether it built."""
+    date; whether it built. Includes that a second time would add something, or that the
+    compiler has words for (a #warning of a header: a compile that loads the .gch would not say
+    it), get none."""
     made.header.parent.mkdir(parents=True, exist_ok=True)
     tidy(made.header.parent, None)
     suffix = f".{threading.get_ident()}.{os.getpid()}.tmp"
@@ -233,11 +275,13 @@ def build(made: Plan) -> bool:
             os.replace(header, made.header)
         begun.write_text("")
         start = begun.stat().st_mtime_ns
+        if not idempotent(made):
+            return False
         result = subprocess.run([made.compiler, *made.flags, "-x", "c++-header", str(made.header),
                                  "-o", str(gch), "-MD", "-MT", str(made.gch), "-MF", str(depfile)],
                                 cwd=made.folder, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if result.returncode != 0 or not gch.is_file():
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if result.returncode != 0 or result.stdout.strip() or not gch.is_file():
             return False
         os.utime(gch, ns=(start, start))
         os.replace(depfile, made.depfile)
@@ -251,25 +295,33 @@ def build(made: Plan) -> bool:
     return True
 
 
-# The builds of this process under way or failed, by .gch: one at a time each, and a header that
-# does not build is not tried again on every save.
+# The builds of this process under way, and those that failed with when they began, by .gch:
+# one at a time each, and includes that get no .gch are not tried again on every save, but once
+# a file the drawing's last compile read changed since.
 _started: dict[Path, threading.Thread] = {}
-_failed: set[Path] = set()
+_failed: dict[Path, int] = {}
 
 
 def later(commands: Commands) -> threading.Thread | None:
     """Starts building the precompiled header of commands' compile in the background where it
     is missing or out of date; the thread that builds it, if one started."""
     made = plan(commands)
-    if made is None or made.gch in _failed or ready(made):
+    if made is None or ready(made):
         return None
     running = _started.get(made.gch)
     if running and running.is_alive():
         return None
+    if made.gch in _failed:
+        latest = newest(commands.inputs())
+        if latest is None or latest <= _failed[made.gch]:
+            return None
 
     def work() -> None:
-        if not build(made):
-            _failed.add(made.gch)
+        begun = time.time_ns()
+        if build(made):
+            _failed.pop(made.gch, None)
+        else:
+            _failed[made.gch] = begun
 
     thread = threading.Thread(target=work, name=f"pch {made.header.name}", daemon=True)
     _started[made.gch] = thread
