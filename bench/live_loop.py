@@ -10,10 +10,12 @@ linking the same file by hand with the same flags (g++, as the drawing's tree re
 Usage: live_loop.py OUT.json [SAVES]
 
 Each save is followed by one compile and link by hand, into files of its own, so that both sides
-share the machine's load. The rebuild's own share of a save, the build of the saved drawing
-alone, is measured the same way. Writes {"saves": [...], "by_hand": [...], "picture_saves":
-[...], "picture_by_hand": [...], "again": [...], "rebuild": [...], "rebuild_by_hand": [...]} in
-seconds; bench/table.py makes its rows (medians and 95th percentiles). scripts/view runs with
+share the machine's load, and by the same compile with the precompiled header of the drawing's
+first includes that the rebuild loads once it is built (the same link after it): what the header
+gains. The rebuild's own share of a save, the build of the saved drawing alone, is measured the
+same way. Writes {"saves": [...], "by_hand": [...], "by_hand_pch": [...], "picture_saves": [...],
+"picture_by_hand": [...], "picture_by_hand_pch": [...], "again": [...], "rebuild": [...],
+"rebuild_by_hand": [...], "rebuild_by_hand_pch": [...]} in seconds; bench/table.py makes its rows (medians and 95th percentiles). scripts/view runs with
 Debian's python3 first on the PATH, as scripts/python.sh installs it (a version manager's shim
 ahead of it costs its own start-up). Only the standard library is used (and the project's
 scripts/run)."""
@@ -31,7 +33,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "scripts"))
 
-from run import build, recorded  # noqa: E402
+from run import build, pch, recorded  # noqa: E402
 from run.xserver import PrivateDisplay  # noqa: E402
 from run.xwindows import window_titled  # noqa: E402
 
@@ -91,25 +93,45 @@ def wait(test, seconds, what):
     raise SystemExit(f"live_loop: no {what} within {seconds} s")
 
 
-def by_hand(work, source, scratch):
-    """Compiling and linking the file as its tree records it (the compile database and the link
-    line), by hand into files of scratch's, so that the watched program is left alone."""
-    commands = recorded.read(work, work / "CMakeFiles" / "drawing.dir", source)
-    if commands is None:
-        raise SystemExit(f"live_loop: no recorded commands in {work}")
-    compile_line = commands.compile.command
-    # The compile without the dependency file the rebuild adds, as a user would type it.
-    at = compile_line.index("-MD")
-    compile_line = compile_line[:at] + compile_line[at + 5:]
+def without_depfile(command):
+    """The compile without the dependency file the rebuild adds, as a user would type it."""
+    at = command.index("-MD")
+    return [arg for arg in command[:at] + command[at + 5:] if arg != "-fpch-deps"]
+
+
+def hand_run(compile_line, link, folders, scratch):
+    """The compile and the link, into files of scratch's, timed."""
     obj = str(scratch / "by_hand.o")
+    compile_line = list(compile_line)
     compile_line[compile_line.index("-o") + 1] = obj
-    link = list(commands.link[0].command)
+    link = list(link)
     link[link.index("-o") + 1] = str(scratch / "by_hand")
     link = [obj if arg.endswith(".o") else arg for arg in link]
     start = time.monotonic()
-    subprocess.run(compile_line, cwd=commands.compile.folder, check=True)
-    subprocess.run(link, cwd=commands.link[0].folder, check=True)
+    subprocess.run(compile_line, cwd=folders[0], check=True)
+    subprocess.run(link, cwd=folders[1], check=True)
     return time.monotonic() - start
+
+
+def by_hand(work, source, scratch):
+    """Compiling and linking the file as its tree records it (the compile database and the link
+    line), by hand into files of scratch's, so that the watched program is left alone; then the
+    same with the precompiled header of its first includes that the rebuild uses (built first,
+    untimed, where it is not ready). The two times."""
+    commands = recorded.read(work, work / "CMakeFiles" / "drawing.dir", source)
+    if commands is None:
+        raise SystemExit(f"live_loop: no recorded commands in {work}")
+    folders = (commands.compile.folder, commands.link[0].folder)
+    plain = hand_run(without_depfile(commands.compile.command), commands.link[0].command,
+                     folders, scratch)
+    made = pch.plan(commands)
+    if made is None:
+        raise SystemExit(f"live_loop: no precompiled header for {source}")
+    if not pch.ready(made) and not pch.build(made):
+        raise SystemExit(f"live_loop: the precompiled header of {source} did not build")
+    precompiled = hand_run(without_depfile(pch.used(commands).compile.command),
+                           commands.link[0].command, folders, scratch)
+    return plain, precompiled
 
 
 def watched(env, source):
@@ -139,15 +161,18 @@ def view_env(build_dir, display=None, **settings):
 
 def paired_saves(what, source, folder, build_dir, saves, save):
     """saves saves of source, each timed by save(rgb, text) (which writes the text and returns
-    once the change shows) and followed by the same compile and link by hand."""
-    times, hand = [], []
+    once the change shows) and followed by the same compile and link by hand, without and with
+    the precompiled header."""
+    times, hand, hand_pch = [], [], []
     for number in range(saves):
         rgb, text = colour_text(number)
         times.append(save(rgb, text))
-        hand.append(by_hand(build_dir / "one-file" / source.stem, source, folder))
-        print(f"save to {what} {number + 1}: {times[-1]:.2f} s, by hand {hand[-1]:.2f} s",
-              file=sys.stderr)
-    return times, hand
+        plain, precompiled = by_hand(build_dir / "one-file" / source.stem, source, folder)
+        hand.append(plain)
+        hand_pch.append(precompiled)
+        print(f"save to {what} {number + 1}: {times[-1]:.2f} s, by hand {hand[-1]:.2f} s, "
+              f"with the precompiled header {hand_pch[-1]:.2f} s", file=sys.stderr)
+    return times, hand, hand_pch
 
 
 def to_window(folder, build_dir, saves):
@@ -222,12 +247,12 @@ def rebuild_alone(folder, build_dir, saves):
     followed by a compile by hand: the rebuild's own share of a save."""
     source = folder / "live_rebuild.cpp"
     source.write_text(DRAWING % ("0.0f, 0.0f, 0.0f", TITLE))
-    build.drawing(ROOT, build_dir, source, source.name, say=False)
+    build.drawing(ROOT, build_dir, source, source.name, say=False, precompile=True)
 
     def save(rgb, text):
         source.write_text(text)
         start = time.monotonic()
-        build.drawing(ROOT, build_dir, source, source.name, say=False)
+        build.drawing(ROOT, build_dir, source, source.name, say=False, precompile=True)
         return time.monotonic() - start
     return paired_saves("rebuild", source, folder, build_dir, saves, save)
 
@@ -241,18 +266,21 @@ def main():
     saves = int(sys.argv[2]) if len(sys.argv) > 2 else 20
     build_dir = Path(os.environ.get("BUILD_DIR") or ROOT / "build")
     with tempfile.TemporaryDirectory() as folder:
-        window, window_hand = to_window(Path(folder), build_dir, saves)
-        picture, picture_hand = to_picture(Path(folder), build_dir, saves)
+        window, window_hand, window_pch = to_window(Path(folder), build_dir, saves)
+        picture, picture_hand, picture_pch = to_picture(Path(folder), build_dir, saves)
         runs = again(Path(folder), build_dir, saves)
-        rebuild, rebuild_hand = rebuild_alone(Path(folder), build_dir, saves)
-    out.write_text(json.dumps({"saves": window, "by_hand": window_hand, "picture_saves": picture,
-                               "picture_by_hand": picture_hand, "again": runs,
-                               "rebuild": rebuild, "rebuild_by_hand": rebuild_hand}))
-    for what, times, hand in (("window", window, window_hand),
-                              ("picture", picture, picture_hand),
-                              ("rebuild alone", rebuild, rebuild_hand)):
+        rebuild, rebuild_hand, rebuild_pch = rebuild_alone(Path(folder), build_dir, saves)
+    out.write_text(json.dumps({"saves": window, "by_hand": window_hand,
+                               "by_hand_pch": window_pch, "picture_saves": picture,
+                               "picture_by_hand": picture_hand, "picture_by_hand_pch": picture_pch,
+                               "again": runs, "rebuild": rebuild, "rebuild_by_hand": rebuild_hand,
+                               "rebuild_by_hand_pch": rebuild_pch}))
+    for what, times, hand, hand_pch in (("window", window, window_hand, window_pch),
+                                        ("picture", picture, picture_hand, picture_pch),
+                                        ("rebuild alone", rebuild, rebuild_hand, rebuild_pch)):
         print(f"save to {what}: median {statistics.median(times):.2f} s, p95 {p95(times):.2f} s; "
-              f"by hand median {statistics.median(hand):.2f} s", file=sys.stderr)
+              f"by hand median {statistics.median(hand):.2f} s, with the precompiled header "
+              f"{statistics.median(hand_pch):.2f} s", file=sys.stderr)
     print(f"view again: median {statistics.median(runs):.2f} s, p95 {p95(runs):.2f} s",
           file=sys.stderr)
 

@@ -313,6 +313,16 @@ def live_rows(directory, rows):
                 "%.2f s" % median(saves), "%.2f s by hand" % median(hand), "%.2f" % ratio,
                 "p95 %.2f s / %.2f s" % (p95(saves), p95(hand)), "<= 1.2",
                 "yes" if ratio <= 1.2 else "NO")
+        # What the precompiled header gains: the same compile and link by hand with it, against
+        # without, after each of the saves above.
+        hand = sum((data.get(f"{side}by_hand") or [] for side in ("", "picture_", "rebuild_")), [])
+        hand_pch = sum((data.get(f"{side}by_hand_pch") or []
+                        for side in ("", "picture_", "rebuild_")), [])
+        if hand and len(hand_pch) == len(hand):
+            row(rows, "5 live", "compile and link by hand with the precompiled header, %d saves"
+                % len(hand_pch), "%.2f s" % median(hand_pch), "%.2f s without" % median(hand),
+                "%.2f" % (median(hand_pch) / median(hand)),
+                "p95 %.2f s / %.2f s" % (p95(hand_pch), p95(hand)), "", "")
         again = data.get("again")
         if again:
             row(rows, "5 live", "scripts/view first_drawing.cpp again, nothing changed, %d runs"
