@@ -304,7 +304,9 @@ _failed: dict[Path, int] = {}
 
 def later(commands: Commands) -> threading.Thread | None:
     """Starts building the precompiled header of commands' compile in the background where it
-    is missing or out of date; the thread that builds it, if one started."""
+    is missing or out of date; the thread that builds it, if one started. commands are the ones
+    the rebuild runs, with any flags added to them, so that the header is the one its compile
+    looks for."""
     made = plan(commands)
     if made is None or ready(made):
         return None

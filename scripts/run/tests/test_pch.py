@@ -150,7 +150,8 @@ def test_a_rebuild_with_the_header_says_the_same_and_makes_the_same_object(tree,
     step = pch.used(plain).compile
     obj = work / step.command[step.command.index("-o") + 1]
     listed = {Path(*p.parts) for p in depends.rule_files(plain.depfile.read_text())}
-    assert source.parent / "helper.h" in depends.user_files(plain.depfile, source, ROOT, build_dir)
+    watched = depends.user_files(plain.depfile, source, ROOT, build_dir)
+    assert source.parent / "helper.h" in watched and made.header not in watched
     assert ROOT / "draw" / "draw.h" in listed
     by_hand = work / "by_hand.o"
     command = [plain.compile.command[0], "-fpch-deps", *plain.compile.command[1:]]
