@@ -11,9 +11,10 @@ import time
 from pathlib import Path
 from typing import Any, Callable, Protocol
 
+from . import warm
 from .failure import Failure
 from .inotify import Watcher
-from .processes import ended, stop, tied
+from .processes import ended, stop
 from .screenshot import LIBRARY
 from .xwindows import new_window, wait_for_window, xwininfo
 
@@ -35,7 +36,7 @@ def window_geometry(display: str, window: str) -> str | None:
     return match.group(1) if match else None
 
 
-def first_frame(program: subprocess.Popen, told: socket.socket, seconds: float, who: str) -> None:
+def first_frame(program: Any, told: socket.socket, seconds: float, who: str) -> None:
     """Returns once the program has swapped its first frame, as the preloaded recorder tells
     on told; a Failure where it ends first or draws none within the time."""
     told.settimeout(seconds)
@@ -60,13 +61,15 @@ class InWindow:
     last_good = "the window shows the last good build"
 
     def __init__(self, display: str, env: dict[str, str],
-                 on_end: Callable[[subprocess.Popen], None],
-                 recorder: Callable[[Any], Path]) -> None:
+                 on_end: Callable[[Any], None],
+                 recorder: Callable[[Any], Path],
+                 start: Callable[[Any], warm.Start] = lambda target: warm.plain_start) -> None:
         self.display, self.env = display, env
-        self.program: subprocess.Popen | None = None
+        self.program: Any = None  # a Popen, or a process of the warm start's
         self.window: str | None = None
         self.on_end = on_end  # told when a shown program ends by itself
         self.recorder = recorder  # the folder of the recorder that tells a target's first frame
+        self.start = start  # how a target is started
 
     def show(self, target: Any) -> None:
         display = self.display
@@ -80,11 +83,11 @@ class InWindow:
         ours, theirs = socket.socketpair()
         # After what is preloaded already: the sanitizers' runtime has to come first.
         preload = " ".join(p for p in (self.env.get("LD_PRELOAD", ""), str(library)) if p)
-        env = {**self.env, "LD_PRELOAD": preload, "ORVANDEL_FIRST_SWAP_FD": str(theirs.fileno())}
+        env = {**self.env, "LD_PRELOAD": preload}
         find = new_window(display)
         try:
-            program = subprocess.Popen(command, env=env, stderr=target.stderr,
-                                       pass_fds=(theirs.fileno(),), **tied())
+            program = self.start(target)(command, env, target.stderr,
+                                         {"ORVANDEL_FIRST_SWAP_FD": theirs.fileno()})
         finally:
             theirs.close()
         try:

@@ -7,7 +7,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-from . import build, depends, sanitize, targets
+from . import build, depends, sanitize, targets, warm
 from .failure import Failure
 from .live import AsPicture, InWindow, Loop, Shown
 from .processes import ended
@@ -82,12 +82,18 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
     build_dir = targets.build_folder(request, settings)
     files = DrawingFiles(drawing_source(request.drawing), build_dir) if request.drawing else None
     again = False  # the loop itself tells of every build after the first
+    # A drawing's builds are started warm, but under the sanitizers, whose runtime must come
+    # first in a process.
+    starter = (warm.Starter(lambda: warm.build_launcher(ROOT, build_dir),
+                            lambda: targets.drawing(request, build_dir, settings, again=True))
+               if files and reports is None and sys.platform.startswith("linux") else None)
 
     def built() -> Target:
         nonlocal again
         try:
             if files:
-                target = targets.drawing(request, build_dir, settings, again=again)
+                target = targets.drawing(request, build_dir, settings, again=again,
+                                         shared=bool(starter and starter.ready(build_dir)))
             else:
                 target = targets.viewer(request, build_dir, again=again)
         finally:
@@ -101,7 +107,9 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
     shown: Shown
     if not as_picture(request, settings):
         shown = InWindow(settings.display, run_env, program_ended,
-                         lambda target: recorder_dir(target, settings))
+                         lambda target: recorder_dir(target, settings),
+                         start=(lambda target: starter.start(target.shared)) if starter
+                         else (lambda target: warm.plain_start))
     else:
         shown = AsPicture(lambda target: saved(target, settings, run_env))
     if reports:
@@ -109,8 +117,12 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
     folders = files.folders if files else (lambda: depends.project_folders(build_dir))
     wanted = files.wanted if files else depends.project_source
     sources = (lambda: files.files) if files else set
-    return Loop(built, folders, wanted, shown, sources,
-                drawing=files.source if files else None).run()
+    try:
+        return Loop(built, folders, wanted, shown, sources,
+                    drawing=files.source if files else None).run()
+    finally:
+        if starter:
+            starter.close()
 
 
 def saved(target: Target, settings: Settings, env: Env) -> str:
