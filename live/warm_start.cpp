@@ -15,9 +15,10 @@
 //     ready               once the libraries are loaded;
 //     started PID         after each run (PID 0 where the fork failed);
 //     ended PID STATUS    as each child is reaped (its wait status).
-// The launcher ends when the socket closes, and the children with it; it runs in the loop's
-// process group, and a child is as the loop's own children are (scripts/run/processes.py): it
-// gets SIGKILL when its parent dies.
+// The launcher ends when the socket closes or a signal ends it (SIGTERM, its parent's death
+// signal), and its children with it. It runs in the loop's process group, and so do they, as
+// the loop's own children do (scripts/run/processes.py); a child gets SIGKILL when the launcher
+// dies.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -210,9 +211,12 @@ int main(int argc, char** argv)
     const int control = std::atoi(argv[1]);
     loadMesa();
 
+    // The children's ends, and the signals that end the launcher (Ctrl-C, kill, the loop's end
+    // told as its parent's death), taken in turn with the requests; ending, it reaps its
+    // children, which the signal has already reached or which it kills.
     sigset_t mask;
     sigemptyset(&mask);
-    sigaddset(&mask, SIGCHLD);
+    for (int number : {SIGCHLD, SIGINT, SIGTERM, SIGHUP}) sigaddset(&mask, number);
     sigprocmask(SIG_BLOCK, &mask, nullptr);
     const int children = signalfd(-1, &mask, SFD_CLOEXEC | SFD_NONBLOCK);
     if (children < 0 || !sendWords(control, {"ready"})) return 1;
@@ -228,8 +232,9 @@ int main(int argc, char** argv)
         }
         if (waits[1].revents & POLLIN) {
             signalfd_siginfo info;
-            while (read(children, &info, sizeof info) > 0) {
-            }
+            bool ending = false;
+            while (read(children, &info, sizeof info) > 0) ending |= info.ssi_signo != SIGCHLD;
+            if (ending) break;
             int status = 0;
             pid_t pid;
             while ((pid = waitpid(-1, &status, WNOHANG)) > 0) {

@@ -128,7 +128,9 @@ class Launcher:
         try:
             self.process = subprocess.Popen([str(path), str(theirs.fileno())], env=env,
                                             pass_fds=(theirs.fileno(),),
-                                            stdout=subprocess.DEVNULL, **tied())
+                                            stdin=subprocess.DEVNULL,
+                                            stdout=subprocess.DEVNULL,
+                                            **tied(death_signal=signal.SIGTERM))
         finally:
             theirs.close()
         try:

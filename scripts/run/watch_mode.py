@@ -15,6 +15,7 @@ from .request import ViewRequest
 from .settings import ROOT, Env, Settings
 from .shows import as_picture, headless, picture, recorder_dir
 from .targets import Target, drawing_source
+from .xserver import KeptDisplay, PrivateDisplay
 
 
 class DrawingFiles:
@@ -105,13 +106,16 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
         return target
 
     shown: Shown
+    display = KeptDisplay()  # one for all the pictures of the loop
     if not as_picture(request, settings):
         shown = InWindow(settings.display, run_env, program_ended,
                          lambda target: recorder_dir(target, settings),
                          start=(lambda target: starter.start(target.shared)) if starter
                          else (lambda target: warm.plain_start))
     else:
-        shown = AsPicture(lambda target: saved(target, settings, run_env))
+        shown = AsPicture(lambda target: saved(target, settings, run_env, display.get(),
+                                               starter.start(target.shared) if starter
+                                               else None))
     if reports:
         shown = Sanitized(shown, reports, files)
     folders = files.folders if files else (lambda: depends.project_folders(build_dir))
@@ -123,10 +127,12 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
     finally:
         if starter:
             starter.close()
+        display.close()
 
 
-def saved(target: Target, settings: Settings, env: Env) -> str:
-    status = headless(target, settings, env)
+def saved(target: Target, settings: Settings, env: Env, display: PrivateDisplay,
+          start: warm.Start | None) -> str:
+    status = headless(target, settings, env, display, start)
     if status != 0:
         raise Failure(f"the picture of {target.shown_as} was not saved (status {status})")
     return picture(target, settings)
