@@ -103,10 +103,11 @@ def frame(shot: Shot, display: PrivateDisplay) -> int:
                 pass
             how = ended(program.returncode) if program.returncode is not None else "stopped"
             raise Failure(f"{shot.who} {how} before {frame_name(shot.frame)}")
+        # Written before the program is stopped, which takes a while of its own.
+        png.write(Path(shot.out), png.from_bgra(width, height, pixels))
     finally:
         ours.close()
         stop(program)
-    png.write(Path(shot.out), png.from_bgra(width, height, pixels))
     return 0
 
 

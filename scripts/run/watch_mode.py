@@ -91,6 +91,8 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
 
     def built() -> Target:
         nonlocal again
+        if window:
+            window.building()
         try:
             if files:
                 target = targets.drawing(request, build_dir, settings, again=again,
@@ -107,8 +109,9 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
 
     shown: Shown
     display = KeptDisplay()  # one for all the pictures of the loop
+    window: InWindow | None = None
     if not as_picture(request, settings):
-        shown = InWindow(settings.display, run_env, program_ended,
+        shown = window = InWindow(settings.display, run_env, program_ended,
                          lambda target: recorder_dir(target, settings),
                          start=(lambda target: starter.start(target.shared)) if starter
                          else (lambda target: warm.plain_start))
