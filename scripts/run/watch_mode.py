@@ -95,8 +95,10 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
             window.building()
         try:
             if files:
+                # The first build is shown as the program it makes (or finds up to date).
                 target = targets.drawing(request, build_dir, settings, again=again,
-                                         shared=bool(starter and starter.ready(build_dir)))
+                                         shared=bool(again and starter
+                                                     and starter.ready(build_dir)))
             else:
                 target = targets.viewer(request, build_dir, again=again)
         finally:
@@ -112,9 +114,9 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
     window: InWindow | None = None
     if not as_picture(request, settings):
         shown = window = InWindow(settings.display, run_env, program_ended,
-                         lambda target: recorder_dir(target, settings),
-                         start=(lambda target: starter.start(target.shared)) if starter
-                         else (lambda target: warm.plain_start))
+                                  lambda target: recorder_dir(target, settings),
+                                  start=(lambda target: starter.start(target.shared)) if starter
+                                  else (lambda target: warm.plain_start))
     else:
         shown = AsPicture(lambda target: saved(target, settings, run_env, display.get(),
                                                starter.start(target.shared) if starter
@@ -124,9 +126,14 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
     folders = files.folders if files else (lambda: depends.project_folders(build_dir))
     wanted = files.wanted if files else depends.project_source
     sources = (lambda: files.files) if files else set
+
+    def launcher_built() -> None:
+        """While the first build shows, rather than at the first save."""
+        if starter:
+            starter.ready(build_dir)
     try:
         return Loop(built, folders, wanted, shown, sources,
-                    drawing=files.source if files else None).run()
+                    drawing=files.source if files else None).run(after_first=launcher_built)
     finally:
         if starter:
             starter.close()
