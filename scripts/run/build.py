@@ -11,7 +11,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-from . import modules, pch, recorded
+from . import modules, pch, recorded, warm
 from .failure import Failure
 from .hints import header_hints
 from .settings import ROOT
@@ -42,7 +42,7 @@ LIBRARY_LOG = "library.log"
 VIEWER_LOG = "viewer.log"
 RECORDER_LOG = "recorder.log"
 NO_MAIN = re.compile(r"undefined reference to .main'|undefined symbol: _?main$|"
-                     r'"_main", referenced from', re.MULTILINE)
+                     r'"_main", referenced from|required symbol .main. not defined', re.MULTILINE)
 
 
 def jobs() -> str:
@@ -225,11 +225,12 @@ def configured(work: Path, source: Path, settings: tuple[str, ...] = ()) -> bool
                     for name in ("CMakeCache.txt", "Makefile", recorded.DATABASE)))
 
 
-def program_fresh(work: Path, commands: recorded.Commands, program: Path) -> bool:
+def program_fresh(work: Path, commands: recorded.Commands, program: Path,
+                  stamp: str = BUILT) -> bool:
     """Whether the program is there and nothing its last good build read changed since that
-    build began."""
+    build began (as the stamp's time says)."""
     try:
-        built = (work / BUILT).stat().st_mtime_ns
+        built = (work / stamp).stat().st_mtime_ns
         made = program.stat().st_mtime_ns
     except OSError:
         return False
@@ -255,7 +256,7 @@ def configure(root: Path, build_dir: Path, source: Path, shown_as: str,
 
 def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
             settings: tuple[str, ...] = (), verbose: bool = False, say: bool = True,
-            precompile: bool = False) -> Path:
+            precompile: bool = False, shared: bool = False) -> Path:
     """Builds the drawing at the absolute path source as a project of its own in
     build_dir/one-file/<name>/, which finds the build tree as the package orvandel, and gives the
     program; the library first, where it changed. Once the tree is configured and built, a
@@ -265,7 +266,10 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
     build_dir/one-file/<name>.log; the compiler's messages (warnings too) go to stderr. shown_as
     names the drawing in messages; say, the line that says it builds. The recorded compile takes
     the precompiled header of the drawing's first includes where one is ready; precompile (the
-    live loop's) builds it in the background after a good build where it is missing."""
+    live loop's) builds it in the background after a good build where it is missing. With shared
+    (the watch loop's warm start, warm.py), a rebuild links the drawing's shared object, not its
+    program, where the tree's compiler is one that it knows; the program is left to the next
+    build without."""
     name = source.stem
     work = build_dir / "one-file" / name
     log_file = build_dir / "one-file" / f"{name}.log"
@@ -290,20 +294,29 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
     if commands and recorded.newest(commands.libraries()) is None:
         tell()  # a library file gone: make builds it again
         library(root, build_dir, settings, verbose, again=True)
-    if commands and program_fresh(work, commands, program):
+    shared = shared and warm.usable(work)
+    made, stamp = (warm.shared_object(work), warm.SHARED_BUILT) if shared else (program, BUILT)
+    if commands and program_fresh(work, commands, made, stamp):
         fresh = f"{program} is up to date: nothing it was built from changed since; nothing built\n"
         kept(log_file, configure_log + fresh)
         if verbose:
             sys.stderr.write(fresh)
         if precompile:
-            pch.later(commands)
+            pch.later(rebuilt(commands, work, shared))
         return program
     tell()
-    begun = Stamp(work / BUILT)
+    begun = Stamp(work / stamp)
+    if shared:
+        made.unlink(missing_ok=True)  # none, unless this build makes it
     if commands and program.is_file() and not recorded.configure_stale(work):
-        status, log = recorded.run(pch.used(commands), verbose)
+        status, log = (warm.run_shared(commands, work, verbose, prepare=pch.used) if shared
+                       else recorded.run(pch.used(commands), verbose))
     else:
         status, log = logged(["cmake", "--build", str(work)], verbose)
+        commands = recorded.read(work, work / "CMakeFiles" / "drawing.dir", source)
+        if shared and status == 0 and commands:
+            status, more = warm.run_shared(commands, work, verbose, prepare=pch.used)
+            log += more
     where = kept(log_file, configure_log + log)
     if status != 0:
         begun.failed()
@@ -316,8 +329,14 @@ def drawing(root: Path, build_dir: Path, source: Path, shown_as: str,
         sys.stderr.write(compiler_output(log))
     begun.good()
     if precompile and commands:
-        pch.later(commands)
+        pch.later(rebuilt(commands, work, shared))
     return program
+
+
+def rebuilt(commands: recorded.Commands, work: Path, shared: bool) -> recorded.Commands:
+    """The commands a save's rebuild runs: the shared object's, where the warm start takes it,
+    so that the precompiled header is built with their flags."""
+    return (warm.shared_commands(commands, work) if shared else None) or commands
 
 
 def drawing_depfile(build_dir: Path, source: Path) -> Path | None:

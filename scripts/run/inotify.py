@@ -16,7 +16,7 @@ from .processes import stop, tied
 # VS Code) arrives as moved_to; a file deleted or renamed away, as delete or moved_from. The
 # folders are watched, not the files, since a rename replaces the file a watch on it would follow.
 EVENTS = ("close_write", "moved_to", "delete", "moved_from")
-QUIET_SECONDS = 0.15  # saves closer together than this give one build
+QUIET_SECONDS = 0.05  # saves closer together than this give one build
 START_SECONDS = 10
 
 

@@ -7,13 +7,15 @@ import re
 import socket
 import subprocess
 import sys
+import threading
 import time
 from pathlib import Path
 from typing import Any, Callable, Protocol
 
+from . import warm
 from .failure import Failure
 from .inotify import Watcher
-from .processes import ended, stop, tied
+from .processes import ended, stop
 from .screenshot import LIBRARY
 from .xwindows import new_window, wait_for_window, xwininfo
 
@@ -35,7 +37,7 @@ def window_geometry(display: str, window: str) -> str | None:
     return match.group(1) if match else None
 
 
-def first_frame(program: subprocess.Popen, told: socket.socket, seconds: float, who: str) -> None:
+def first_frame(program: Any, told: socket.socket, seconds: float, who: str) -> None:
     """Returns once the program has swapped its first frame, as the preloaded recorder tells
     on told; a Failure where it ends first or draws none within the time."""
     told.settimeout(seconds)
@@ -60,31 +62,56 @@ class InWindow:
     last_good = "the window shows the last good build"
 
     def __init__(self, display: str, env: dict[str, str],
-                 on_end: Callable[[subprocess.Popen], None],
-                 recorder: Callable[[Any], Path]) -> None:
+                 on_end: Callable[[Any], None],
+                 recorder: Callable[[Any], Path],
+                 start: Callable[[Any], warm.Start] = lambda target: warm.plain_start) -> None:
         self.display, self.env = display, env
-        self.program: subprocess.Popen | None = None
+        self.program: Any = None  # a Popen, or a process of the warm start's
         self.window: str | None = None
         self.on_end = on_end  # told when a shown program ends by itself
         self.recorder = recorder  # the folder of the recorder that tells a target's first frame
+        self.start = start  # how a target is started
+        self.asked: tuple[threading.Thread, dict[str, Any]] | None = None
 
-    def show(self, target: Any) -> None:
-        display = self.display
-        command = [str(target.program), *target.args]
+    def building(self) -> None:
+        """A build begins: what the next start asks of the display (the window's place and size,
+        the windows there before it) is asked meanwhile, since each question is a run of
+        xwininfo."""
+        window = self.window if self.program and self.program.poll() is None else None
+        answers: dict[str, Any] = {}
+
+        def ask() -> None:
+            answers["geometry"] = window_geometry(self.display, window) if window else None
+            answers["find"] = new_window(self.display)
+        self.asked = (threading.Thread(target=ask, daemon=True), answers)
+        self.asked[0].start()
+
+    def display_now(self) -> tuple[str | None, Callable[[], str | None]]:
+        """The window's place and size, and how to find the next window: as asked while the
+        build ran, or now."""
+        asked, self.asked = self.asked, None
+        if asked:
+            asked[0].join()
+            if "find" in asked[1]:
+                return asked[1]["geometry"], asked[1]["find"]
         geometry = None
         if self.program and self.program.poll() is None and self.window:
-            geometry = window_geometry(display, self.window)
+            geometry = window_geometry(self.display, self.window)
+        return geometry, new_window(self.display)
+
+    def show(self, target: Any) -> None:
+        command = [str(target.program), *target.args]
+        geometry, find = self.display_now()
         if geometry:
             command[1:1] = ["-geometry", geometry]
         library = (self.recorder(target) / LIBRARY).resolve()
         ours, theirs = socket.socketpair()
         # After what is preloaded already: the sanitizers' runtime has to come first.
         preload = " ".join(p for p in (self.env.get("LD_PRELOAD", ""), str(library)) if p)
-        env = {**self.env, "LD_PRELOAD": preload, "ORVANDEL_FIRST_SWAP_FD": str(theirs.fileno())}
-        find = new_window(display)
+        env = {**self.env, "LD_PRELOAD": preload}
         try:
-            program = subprocess.Popen(command, env=env, stderr=target.stderr,
-                                       pass_fds=(theirs.fileno(),), **tied())
+            program = self.start(target)(command, env, target.stderr,
+                                         {"ORVANDEL_FIRST_SWAP_FD": theirs.fileno()})
         finally:
             theirs.close()
         try:

@@ -10,6 +10,7 @@ import subprocess
 import time
 from dataclasses import dataclass
 from pathlib import Path
+from typing import Any, Callable, Dict, Optional
 
 from . import png
 from .failure import Failure
@@ -35,20 +36,32 @@ class Shot:
     title: str | None = None
     env: dict[str, str] | None = None  # the program's environment, but for DISPLAY (ours)
     stderr: int | None = None  # where the program's errors go, if not to ours
+    # A display already there to take it on (the watch loop keeps one for all its pictures),
+    # else one of its own for the take.
+    display: PrivateDisplay | None = None
+    # How the program starts, with its environment and descriptors to pass (each with the
+    # variable that names it), where not as a process of its own (the watch loop's warm start).
+    start: Optional[Callable[[list, Dict[str, str], Optional[int], Dict[str, int]], Any]] = None
 
 
 def take(shot: Shot) -> int:
     """0 once the picture is saved (import's exit status for a window taken); a Failure, with
     one message, where there is none."""
+    if shot.display is not None:
+        return window(shot, shot.display) if shot.after is not None else frame(shot, shot.display)
     with PrivateDisplay() as display:
         if shot.after is not None:
             return window(shot, display)
         return frame(shot, display)
 
 
-def start(shot: Shot, env: dict[str, str], pass_fds: tuple[int, ...] = ()) -> subprocess.Popen:
+def start(shot: Shot, env: dict[str, str], fds: dict[str, int] | None = None) -> Any:
+    fds = fds or {}
     try:
-        return subprocess.Popen(shot.command, env=env, stderr=shot.stderr, pass_fds=pass_fds,
+        if shot.start is not None:
+            return shot.start(shot.command, env, shot.stderr, fds)
+        return subprocess.Popen(shot.command, stderr=shot.stderr, pass_fds=tuple(fds.values()),
+                                env={**env, **{name: str(fd) for name, fd in fds.items()}},
                                 **tied())
     except OSError as error:
         raise Failure(f"{shot.who} could not start: {error.strerror}") from None
@@ -64,10 +77,10 @@ def frame(shot: Shot, display: PrivateDisplay) -> int:
     ours, theirs = socket.socketpair()
     # After what is preloaded already: the sanitizers' runtime has to come first.
     preload = " ".join(p for p in (env.get("LD_PRELOAD", ""), str(library.resolve())) if p)
-    env.update(LD_PRELOAD=preload, ORVANDEL_RECORD_FD=str(theirs.fileno()),
-               ORVANDEL_RECORD_FROM=str(shot.frame), ORVANDEL_RECORD_FRAMES="1")
+    env.update(LD_PRELOAD=preload, ORVANDEL_RECORD_FROM=str(shot.frame),
+               ORVANDEL_RECORD_FRAMES="1")
     try:
-        program = start(shot, env, pass_fds=(theirs.fileno(),))
+        program = start(shot, env, {"ORVANDEL_RECORD_FD": theirs.fileno()})
     finally:
         theirs.close()
     header = bytearray(HEADER.size)
@@ -90,10 +103,11 @@ def frame(shot: Shot, display: PrivateDisplay) -> int:
                 pass
             how = ended(program.returncode) if program.returncode is not None else "stopped"
             raise Failure(f"{shot.who} {how} before {frame_name(shot.frame)}")
+        # Written before the program is stopped, which takes a while of its own.
+        png.write(Path(shot.out), png.from_bgra(width, height, pixels))
     finally:
         ours.close()
         stop(program)
-    png.write(Path(shot.out), png.from_bgra(width, height, pixels))
     return 0
 
 

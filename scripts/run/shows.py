@@ -6,7 +6,7 @@ import os
 import subprocess
 import sys
 from pathlib import Path
-from typing import Callable
+from typing import Any, Callable
 
 from . import build
 from .failure import Failure
@@ -15,6 +15,7 @@ from .request import ViewRequest
 from .screenshot import LIBRARY, Shot, take
 from .settings import ROOT, Env, Settings
 from .targets import Target
+from .xserver import PrivateDisplay
 from .xwindows import new_window, wait_for_window
 
 
@@ -49,13 +50,15 @@ def newer_than_sources(library: Path) -> bool:
         return False
 
 
-def headless(target: Target, settings: Settings, env: Env) -> int:
-    """Frame K of the target, saved as its picture as soon as it is drawn."""
+def headless(target: Target, settings: Settings, env: Env, display: PrivateDisplay | None = None,
+             start: Callable[..., Any] | None = None) -> int:
+    """Frame K of the target, saved as its picture as soon as it is drawn: on a private display,
+    or the one given, started as a process of its own or by start (screenshot.Shot)."""
     out = picture(target, settings)
     shot = Shot(out=out, command=[str(target.program), *target.headless_args, *target.args],
                 who=target.shown_as, wait=target.window_wait or settings.screenshot_wait,
                 frame=target.frame, library_dir=recorder_dir(target, settings), env=env,
-                stderr=target.stderr)
+                stderr=target.stderr, display=display, start=start)
     status = take(shot)
     if status == 0:
         which = "first frame" if target.frame == 1 else f"frame {target.frame}"

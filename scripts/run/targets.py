@@ -6,7 +6,7 @@ import os
 from dataclasses import dataclass, field
 from pathlib import Path
 
-from . import build, sanitize
+from . import build, sanitize, warm
 from .failure import Failure
 from .outputs import file_problem, folder_problem
 from .request import ViewRequest
@@ -28,6 +28,9 @@ class Target:
     stderr: int | None = None  # where the program's errors go, if not to ours (--sanitize's)
     frame: int = 1  # the frame that its picture is
     build_dir: Path | None = None  # the tree it was built in, where the recorder is built
+    # The build as a shared object, which the watch loop's warm start starts (warm.py); then
+    # the program may be older than the build.
+    shared: Path | None = None
 
 
 def picture_frame(request: ViewRequest) -> int:
@@ -106,20 +109,22 @@ def viewer(request: ViewRequest, build_dir: Path, again: bool = False) -> Target
 
 
 def drawing(request: ViewRequest, build_dir: Path, settings: Settings,
-            again: bool = False) -> Target:
+            again: bool = False, shared: bool = False) -> Target:
     """The drawing's target; again, for a rebuild after a save, which the watch loop has
-    already told of."""
+    already told of; shared, built as a shared object for the warm start, where it can be."""
     assert request.drawing is not None
     program = build.drawing(ROOT, build_dir, drawing_source(request.drawing), request.drawing,
                             cmake_settings(request), verbose(request), say=not again,
-                            precompile=bool(request.options.get("watch")))
+                            precompile=bool(request.options.get("watch")), shared=shared)
+    made = warm.shared_object(program.parent)
+    made = made if shared and warm.usable(program.parent) and made.is_file() else None
     return Target(program=program, args=request.args, shown_as=request.drawing,
                   picture=build_dir / f"{program.name}.png",
                   # GLUT puts a window that the program does not place at (-1, -1), one pixel off
                   # the screen, where no window manager moves it: -geometry +0+0 (GLUT's own
                   # option) puts it on the screen.
                   headless_args=["-geometry", "+0+0"], window_wait=settings.view_wait,
-                  frame=picture_frame(request), build_dir=build_dir)
+                  frame=picture_frame(request), build_dir=build_dir, shared=made)
 
 
 def target(request: ViewRequest, build_dir: Path, settings: Settings) -> Target:

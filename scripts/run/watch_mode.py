@@ -7,7 +7,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-from . import build, depends, sanitize, targets
+from . import build, depends, sanitize, targets, warm
 from .failure import Failure
 from .live import AsPicture, InWindow, Loop, Shown
 from .processes import ended
@@ -15,6 +15,7 @@ from .request import ViewRequest
 from .settings import ROOT, Env, Settings
 from .shows import as_picture, headless, picture, recorder_dir
 from .targets import Target, drawing_source
+from .xserver import KeptDisplay, PrivateDisplay
 
 
 class DrawingFiles:
@@ -82,12 +83,22 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
     build_dir = targets.build_folder(request, settings)
     files = DrawingFiles(drawing_source(request.drawing), build_dir) if request.drawing else None
     again = False  # the loop itself tells of every build after the first
+    # A drawing's builds are started warm, but under the sanitizers, whose runtime must come
+    # first in a process.
+    starter = (warm.Starter(lambda: warm.build_launcher(ROOT, build_dir),
+                            lambda: targets.drawing(request, build_dir, settings, again=True))
+               if files and reports is None and sys.platform.startswith("linux") else None)
 
     def built() -> Target:
         nonlocal again
+        if window:
+            window.building()
         try:
             if files:
-                target = targets.drawing(request, build_dir, settings, again=again)
+                # The first build is shown as the program it makes (or finds up to date).
+                target = targets.drawing(request, build_dir, settings, again=again,
+                                         shared=bool(again and starter
+                                                     and starter.ready(build_dir)))
             else:
                 target = targets.viewer(request, build_dir, again=again)
         finally:
@@ -99,22 +110,39 @@ def loop(request: ViewRequest, settings: Settings, run_env: Env,
         return target
 
     shown: Shown
+    display = KeptDisplay()  # one for all the pictures of the loop
+    window: InWindow | None = None
     if not as_picture(request, settings):
-        shown = InWindow(settings.display, run_env, program_ended,
-                         lambda target: recorder_dir(target, settings))
+        shown = window = InWindow(settings.display, run_env, program_ended,
+                                  lambda target: recorder_dir(target, settings),
+                                  start=(lambda target: starter.start(target.shared)) if starter
+                                  else (lambda target: warm.plain_start))
     else:
-        shown = AsPicture(lambda target: saved(target, settings, run_env))
+        shown = AsPicture(lambda target: saved(target, settings, run_env, display.get(),
+                                               starter.start(target.shared) if starter
+                                               else None))
     if reports:
         shown = Sanitized(shown, reports, files)
     folders = files.folders if files else (lambda: depends.project_folders(build_dir))
     wanted = files.wanted if files else depends.project_source
     sources = (lambda: files.files) if files else set
-    return Loop(built, folders, wanted, shown, sources,
-                drawing=files.source if files else None).run()
+
+    def launcher_built() -> None:
+        """While the first build shows, rather than at the first save."""
+        if starter:
+            starter.ready(build_dir)
+    try:
+        return Loop(built, folders, wanted, shown, sources,
+                    drawing=files.source if files else None).run(after_first=launcher_built)
+    finally:
+        if starter:
+            starter.close()
+        display.close()
 
 
-def saved(target: Target, settings: Settings, env: Env) -> str:
-    status = headless(target, settings, env)
+def saved(target: Target, settings: Settings, env: Env, display: PrivateDisplay,
+          start: warm.Start | None) -> str:
+    status = headless(target, settings, env, display, start)
     if status != 0:
         raise Failure(f"the picture of {target.shown_as} was not saved (status {status})")
     return picture(target, settings)

@@ -72,6 +72,29 @@ class PrivateDisplay:
         return env
 
 
+class KeptDisplay:
+    """One private display for many takes (the watch loop's pictures): started at the first
+    take, and again where its server has ended; stopped by close()."""
+
+    def __init__(self) -> None:
+        self.display: PrivateDisplay | None = None
+
+    def get(self) -> PrivateDisplay:
+        server = self.display.server if self.display else None
+        if server is None or server.poll() is not None:
+            self.close()
+            display = PrivateDisplay()
+            display.start()
+            self.display = display
+        assert self.display is not None
+        return self.display
+
+    def close(self) -> None:
+        if self.display:
+            self.display.stop()
+        self.display = None
+
+
 def on_a_display(display: str | None, env: dict[str, str], command: list[str],
                  headless_args: list[str], act: Callable[[list[str], dict[str, str]], int]) -> int:
     """act(command, env) on the display given (DISPLAY's), or else on a private one, with
