@@ -99,7 +99,7 @@ float fontKerning(Font& font, FontFile& file, int first, int second)
     // A cache, not a map: when a pair's run is full it takes the slot its hash names, and the
     // pair that was there is looked up in the font again when it is next drawn.
     float pixels = 0;
-    if (keptKerning(font, first, second, pixels)) return pixels;
+    if (keptKerning(kerningSlots(font), first, second, pixels)) return pixels;
     const stbtt_fontinfo* info = fontInfo(file);
     if (info == nullptr) return 0;
     pixels = font.scale * static_cast<float>(stbtt_GetGlyphKernAdvance(info, first, second));
@@ -120,7 +120,7 @@ float fontKerning(Font& font, FontFile& file, int first, int second)
 
 int keptGlyphIndex(const Font& font, int codepoint)
 {
-    const int ascii = asciiGlyphIndex(font, codepoint);
+    const int ascii = asciiGlyphIndex(font.glyphs.data(), font.glyphs.size(), codepoint);
     if (ascii >= 0) return ascii;
     const auto at =
         std::lower_bound(font.glyphs.begin(), font.glyphs.end(), codepoint, byCodepoint);

@@ -5,6 +5,8 @@
 
 #include <stb_truetype.h>
 
+#include <cstddef>
+
 // Sets up info over font.file; false when the bytes are no font stb_truetype can read.
 bool openFontInfo(const Font& font, stbtt_fontinfo& info);
 
@@ -27,25 +29,27 @@ const stbtt_fontinfo* fontInfo(FontFile& file);
 int fontGlyphIndex(Font& font, FontFile& file, int codepoint);
 // The index into font.glyphs of the code point's glyph if the atlas holds it, else -1.
 int keptGlyphIndex(const Font& font, int codepoint);
-// The index into font.glyphs of a printable ASCII character's glyph where the load put it, else
-// -1 (the character is not printable ASCII, or a lower code point came into the atlas since).
-inline int asciiGlyphIndex(const Font& font, int codepoint);
+// The index into a font's glyphs (count of them) of a printable ASCII character's glyph where the
+// load put it, else -1 (the character is not printable ASCII, or a lower code point came into
+// the atlas since).
+inline int asciiGlyphIndex(const FontGlyph* glyphs, std::size_t count, int codepoint);
 // The kerning between two glyphs in pixels, looked up in the font once a pair and kept: the
 // font's own tables (GPOS above all) take far longer to search than the glyph takes to draw.
 float fontKerning(Font& font, FontFile& file, int first, int second);
-// The kerning of the pair if the font keeps it; false if it does not.
-inline bool keptKerning(const Font& font, int first, int second, float& pixels);
+// The font's kerning slots as a draw reads them: null until the font has fontKerningSlots.
+inline const FontKerning* kerningSlots(const Font& font);
+// The kerning of the pair if the slots keep it; false if they do not.
+inline bool keptKerning(const FontKerning* slots, int first, int second, float& pixels);
 // Empties the atlas and rasterises the missing-glyph box into it again.
 void resetFontAtlas(Font& font, const stbtt_fontinfo& info);
 
 // The lookups every character of a draw makes, inline.
 
-inline int asciiGlyphIndex(const Font& font, int codepoint)
+inline int asciiGlyphIndex(const FontGlyph* glyphs, std::size_t count, int codepoint)
 {
     // The box first, then ASCII's glyphs from the space on.
     const std::size_t at = static_cast<std::size_t>(codepoint) - 31;
-    return codepoint >= 32 && codepoint < 127 && at < font.glyphs.size() &&
-                   font.glyphs[at].codepoint == codepoint
+    return codepoint >= 32 && codepoint < 127 && at < count && glyphs[at].codepoint == codepoint
                ? static_cast<int>(at)
                : -1;
 }
@@ -61,12 +65,18 @@ inline unsigned fontKerningHome(int first, int second)
     return (key * 2654435761u) >> 22;
 }
 
-inline bool keptKerning(const Font& font, int first, int second, float& pixels)
+inline const FontKerning* kerningSlots(const Font& font)
 {
-    if (font.kerning.size() != static_cast<std::size_t>(fontKerningSlots)) return false;
+    return font.kerning.size() == static_cast<std::size_t>(fontKerningSlots) ? font.kerning.data()
+                                                                             : nullptr;
+}
+
+inline bool keptKerning(const FontKerning* slots, int first, int second, float& pixels)
+{
+    if (slots == nullptr) return false;
     const unsigned home = fontKerningHome(first, second);
     for (unsigned k = 0; k < fontKerningRun; ++k) {
-        const FontKerning& slot = font.kerning[(home + k) % fontKerningSlots];
+        const FontKerning& slot = slots[(home + k) % fontKerningSlots];
         if (slot.first == first && slot.second == second) {
             pixels = slot.pixels;
             return true;

@@ -89,15 +89,18 @@ int wholePixel(float p)
 }
 
 // The quads of the glyphs glyphAt(0) to glyphAt(count - 1) (indices into font.glyphs) in window
-// pixels, four corners a glyph that shows, each corner its texture coordinates then its place,
+// pixels, a glyph that shows as its texture's corners u0, v0, u1, v1 and its own x0, y0, x1, y1,
 // into a buffer kept from call to call: worked out before the first GL call, so that the calls
 // then go out in a loop of their own. False, and no quads, as soon as glyphAt gives -1.
 template <typename GlyphAt>
 bool layOut(Font& font, FontFile& file, std::size_t count, GlyphAt glyphAt, double originX,
             double originY, std::vector<float>& quads)
 {
-    quads.resize(count * 16);
+    quads.resize(count * 8);
     float* q = quads.data();
+    // Looking a pair's kerning up adds to the font's kerning and to nothing else.
+    const FontGlyph* const glyphs = font.glyphs.data();
+    const FontKerning* kept = kerningSlots(font);
     // The atlas's sides are powers of two, so a product by the inverse is the quotient exactly.
     const float du = 1.0f / static_cast<float>(font.atlasWidth);
     const float dv = 1.0f / static_cast<float>(font.atlasHeight);
@@ -106,11 +109,13 @@ bool layOut(Font& font, FontFile& file, std::size_t count, GlyphAt glyphAt, doub
     for (std::size_t i = 0; i < count; ++i) {
         const int index = glyphAt(i);
         if (index < 0) return false;
-        const FontGlyph& g = font.glyphs[static_cast<std::size_t>(index)];
+        const FontGlyph& g = glyphs[index];
         if (previous >= 0) {
             float kerning = 0;
-            if (!keptKerning(font, previous, g.glyph, kerning))
+            if (!keptKerning(kept, previous, g.glyph, kerning)) {
                 kerning = fontKerning(font, file, previous, g.glyph);
+                kept = kerningSlots(font);
+            }
             pen += kerning;
         }
         previous = g.glyph;
@@ -124,11 +129,9 @@ bool layOut(Font& font, FontFile& file, std::size_t count, GlyphAt glyphAt, doub
             const float u1 = static_cast<float>(g.atlasX + g.width) * du;
             const float v0 = static_cast<float>(g.atlasY) * dv;
             const float v1 = static_cast<float>(g.atlasY + g.height) * dv;
-            q[0] = u0, q[1] = v1, q[2] = x0, q[3] = y0;
-            q[4] = u1, q[5] = v1, q[6] = x1, q[7] = y0;
-            q[8] = u1, q[9] = v0, q[10] = x1, q[11] = y1;
-            q[12] = u0, q[13] = v0, q[14] = x0, q[15] = y1;
-            q += 16;
+            q[0] = u0, q[1] = v0, q[2] = u1, q[3] = v1;
+            q[4] = x0, q[5] = y0, q[6] = x1, q[7] = y1;
+            q += 8;
         }
         pen += g.advance;
     }
@@ -142,23 +145,33 @@ const std::vector<float>& quadsOf(Font& font, FontFile& file, const std::string&
 {
     thread_local std::vector<float> quads;
     // Printable ASCII whose glyphs are where the load put them, the common case, laid out
-    // straight from the bytes.
-    const auto ascii = [&](std::size_t i) {
-        return asciiGlyphIndex(font, static_cast<unsigned char>(text[i]));
+    // straight from the bytes. No glyph is added on the way, so the table stays where it is.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const FontGlyph* const glyphs = font.glyphs.data();
+    const std::size_t known = font.glyphs.size();
+    const auto ascii = [bytes, glyphs, known](std::size_t i) {
+        return asciiGlyphIndex(glyphs, known, bytes[i]);
     };
     if (layOut(font, file, text.size(), ascii, originX, originY, quads)) return quads;
-    const std::vector<int>& glyphs = glyphsOf(font, file, text);
-    const auto listed = [&](std::size_t i) { return glyphs[i]; };
-    layOut(font, file, glyphs.size(), listed, originX, originY, quads);
+    const std::vector<int>& listed = glyphsOf(font, file, text);
+    const auto at = [&listed](std::size_t i) { return listed[i]; };
+    layOut(font, file, listed.size(), at, originX, originY, quads);
     return quads;
 }
 
 void drawQuads(const std::vector<float>& quads)
 {
+    // Counter-clockwise from the bottom left; the atlas's rows run from the top.
     glBegin(GL_QUADS);
-    for (const float *q = quads.data(), *end = q + quads.size(); q != end; q += 4) {
+    for (const float *q = quads.data(), *end = q + quads.size(); q != end; q += 8) {
+        glTexCoord2f(q[0], q[3]);
+        glVertex2f(q[4], q[5]);
+        glTexCoord2f(q[2], q[3]);
+        glVertex2f(q[6], q[5]);
+        glTexCoord2f(q[2], q[1]);
+        glVertex2f(q[6], q[7]);
         glTexCoord2f(q[0], q[1]);
-        glVertex2f(q[2], q[3]);
+        glVertex2f(q[4], q[7]);
     }
     glEnd();
 }
@@ -215,6 +228,7 @@ int textWidth(const std::string& text, const Font& font)
     thread_local std::vector<int> points;
     decodeUtf8(text, points);
     // The atlas's glyphs and the pairs kept give the same figures as the font's tables.
+    const FontKerning* kerned = kerningSlots(font);
     float pen = 0;
     int previous = -1;
     for (int point : points) {
@@ -233,7 +247,7 @@ int textWidth(const std::string& text, const Font& font)
             advance = static_cast<float>(units) * font.scale;
         }
         float kerning = 0;
-        if (previous >= 0 && !keptKerning(font, previous, glyph, kerning)) {
+        if (previous >= 0 && !keptKerning(kerned, previous, glyph, kerning)) {
             const stbtt_fontinfo* info = fontInfo(file);
             if (info == nullptr) return 0;
             kerning =
