@@ -7,6 +7,10 @@
 //                  calls written out
 // Both sides draw into a 1x1 scissor box, as bench/gl_overhead.cpp does and for its reason: the
 // rasterisation both share would drown the difference. Each frame's worth ends with glFinish.
+// Batches are 20 ms, not the 4 of the other GL pairs: a frame here is mostly llvmpipe waking its
+// threads for glFinish, whose cost goes up and down with the machine's scheduling, and a batch
+// of a few dozen frames left single runs of the image's pair (the same calls on both sides)
+// anywhere from 0.92 to 1.12.
 // `bench_words --paired [rounds]` prints the table's lines (paired.h).
 #include "paired.h"
 #include "words_raw.h"
@@ -90,7 +94,7 @@ int main(int argc, char** argv)
     rawLine = makeRawText(font, line);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
-    runPaired(cases, rounds, 0.004);
+    runPaired(cases, rounds, 0.02);
     unloadFont(font);
     unloadImage(picture);
     closeTestWindow();

@@ -3,6 +3,7 @@
 #include "font_atlas.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -100,9 +101,7 @@ float fontKerning(Font& font, FontFile& file, int first, int second)
     // pair that was there is looked up in the font again when it is next drawn.
     float pixels = 0;
     if (keptKerning(kerningSlots(font), first, second, pixels)) return pixels;
-    const stbtt_fontinfo* info = fontInfo(file);
-    if (info == nullptr) return 0;
-    pixels = font.scale * static_cast<float>(stbtt_GetGlyphKernAdvance(info, first, second));
+    pixels = fontTableKerning(font, file, first, second);
     if (font.kerning.size() != static_cast<std::size_t>(fontKerningSlots))
         font.kerning.assign(fontKerningSlots, {-1, -1, 0});
     const unsigned home = fontKerningHome(first, second);
@@ -116,6 +115,20 @@ float fontKerning(Font& font, FontFile& file, int first, int second)
     }
     *free = {first, second, pixels};
     return pixels;
+}
+
+float fontTableKerning(const Font& font, FontFile& file, int first, int second)
+{
+    const stbtt_fontinfo* info = fontInfo(file);
+    if (info == nullptr) return 0;
+    return font.scale * static_cast<float>(stbtt_GetGlyphKernAdvance(info, first, second));
+}
+
+float* asciiKerning(Font& font)
+{
+    if (font.asciiKerning.size() != static_cast<std::size_t>(asciiKerningPairs))
+        font.asciiKerning.assign(asciiKerningPairs, std::numeric_limits<float>::quiet_NaN());
+    return font.asciiKerning.data();
 }
 
 int keptGlyphIndex(const Font& font, int codepoint)

@@ -36,6 +36,12 @@ inline int asciiGlyphIndex(const FontGlyph* glyphs, std::size_t count, int codep
 // The kerning between two glyphs in pixels, looked up in the font once a pair and kept: the
 // font's own tables (GPOS above all) take far longer to search than the glyph takes to draw.
 float fontKerning(Font& font, FontFile& file, int first, int second);
+// The kerning between two glyphs in pixels from the font's own tables, kept nowhere.
+float fontTableKerning(const Font& font, FontFile& file, int first, int second);
+// The pairs of printable ASCII in font.asciiKerning.
+const int asciiKerningPairs = 95 * 95;
+// font.asciiKerning, made (every pair NaN) if it was not.
+float* asciiKerning(Font& font);
 // The font's kerning slots as a draw reads them: null until the font has fontKerningSlots.
 inline const FontKerning* kerningSlots(const Font& font);
 // The kerning of the pair if the slots keep it; false if they do not.

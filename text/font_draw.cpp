@@ -91,16 +91,16 @@ int wholePixel(float p)
 // The quads of the glyphs glyphAt(0) to glyphAt(count - 1) (indices into font.glyphs) in window
 // pixels, a glyph that shows as its texture's corners u0, v0, u1, v1 and its own x0, y0, x1, y1,
 // into a buffer kept from call to call: worked out before the first GL call, so that the calls
-// then go out in a loop of their own. False, and no quads, as soon as glyphAt gives -1.
-template <typename GlyphAt>
-bool layOut(Font& font, FontFile& file, std::size_t count, GlyphAt glyphAt, double originX,
-            double originY, std::vector<float>& quads)
+// then go out in a loop of their own. kerningAt(i, first, second) gives the kerning before glyph
+// i, between the glyph indices first and second. False, and no quads, as soon as glyphAt gives
+// -1. Laying out adds to the font's kerning and to nothing else, so its glyphs stay in place.
+template <typename GlyphAt, typename KerningAt>
+bool layOut(const Font& font, std::size_t count, GlyphAt glyphAt, KerningAt kerningAt,
+            double originX, double originY, std::vector<float>& quads)
 {
     quads.resize(count * 8);
     float* q = quads.data();
-    // Looking a pair's kerning up adds to the font's kerning and to nothing else.
     const FontGlyph* const glyphs = font.glyphs.data();
-    const FontKerning* kept = kerningSlots(font);
     // The atlas's sides are powers of two, so a product by the inverse is the quotient exactly.
     const float du = 1.0f / static_cast<float>(font.atlasWidth);
     const float dv = 1.0f / static_cast<float>(font.atlasHeight);
@@ -110,14 +110,7 @@ bool layOut(Font& font, FontFile& file, std::size_t count, GlyphAt glyphAt, doub
         const int index = glyphAt(i);
         if (index < 0) return false;
         const FontGlyph& g = glyphs[index];
-        if (previous >= 0) {
-            float kerning = 0;
-            if (!keptKerning(kept, previous, g.glyph, kerning)) {
-                kerning = fontKerning(font, file, previous, g.glyph);
-                kept = kerningSlots(font);
-            }
-            pen += kerning;
-        }
+        if (previous >= 0) pen += kerningAt(i, previous, g.glyph);
         previous = g.glyph;
         if (g.width > 0) {
             // The origin and the offsets are whole numbers: their sum in double is exact.
@@ -145,17 +138,33 @@ const std::vector<float>& quadsOf(Font& font, FontFile& file, const std::string&
 {
     thread_local std::vector<float> quads;
     // Printable ASCII whose glyphs are where the load put them, the common case, laid out
-    // straight from the bytes. No glyph is added on the way, so the table stays where it is.
+    // straight from the bytes, its pairs' kerning kept by code point.
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const FontGlyph* const glyphs = font.glyphs.data();
     const std::size_t known = font.glyphs.size();
     const auto ascii = [bytes, glyphs, known](std::size_t i) {
         return asciiGlyphIndex(glyphs, known, bytes[i]);
     };
-    if (layOut(font, file, text.size(), ascii, originX, originY, quads)) return quads;
+    float* const pairs = asciiKerning(font);
+    const auto asciiKerned = [&font, &file, bytes, pairs](std::size_t i, int first, int second) {
+        float& pixels = pairs[(bytes[i - 1] - 32) * 95 + (bytes[i] - 32)];
+        if (pixels != pixels) pixels = fontTableKerning(font, file, first, second);  // NaN: new
+        return pixels;
+    };
+    if (layOut(font, text.size(), ascii, asciiKerned, originX, originY, quads)) return quads;
+    // Any other text: its code points' glyphs, added as needed, and its pairs' kerning kept in
+    // the slots.
     const std::vector<int>& listed = glyphsOf(font, file, text);
     const auto at = [&listed](std::size_t i) { return listed[i]; };
-    layOut(font, file, listed.size(), at, originX, originY, quads);
+    const FontKerning* slots = kerningSlots(font);
+    const auto kerned = [&font, &file, &slots](std::size_t, int first, int second) {
+        float pixels = 0;
+        if (keptKerning(slots, first, second, pixels)) return pixels;
+        pixels = fontKerning(font, file, first, second);
+        slots = kerningSlots(font);
+        return pixels;
+    };
+    layOut(font, listed.size(), at, kerned, originX, originY, quads);
     return quads;
 }
 
