@@ -86,7 +86,7 @@ struct Font {
     bool atlasChanged = false;  // glyphs added since the texture was last filled
 };
 
-// The pairs of glyphs whose kerning a font keeps at once.
+// The pairs of glyphs whose kerning a font keeps at once, beside those of printable ASCII.
 const int fontKerningSlots = 1024;
 
 // The outcome of loading a font: ok, or a message naming the file and what is wrong with it.
