@@ -2,6 +2,7 @@
 // library on one side, the hand-written loops of raw.cpp on the other. Prints one line a pair
 // and fails if any pair differs.
 #include "raw.h"
+#include "words_raw.h"
 
 #include "app/app.h"
 #include "draw/draw.h"
@@ -9,8 +10,12 @@
 #include "recorder.h"
 #include "scene/scene.h"
 
+#include <GL/gl.h>
+
 #include <cmath>
 #include <cstdio>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,7 +38,55 @@ bool same(const char* name, const std::vector<Call>& library, const std::vector<
 {
     const bool equal = library == raw;
     std::printf("%s %s %zu\n", name, equal ? "same" : "DIFFERENT", library.size());
+    if (!equal) {  // where they part, to say which side to mend
+        std::size_t i = 0;
+        while (i < library.size() && i < raw.size() && library[i] == raw[i]) ++i;
+        std::ostringstream at;
+        at << "  call " << i << ": library ";
+        if (i < library.size()) at << library[i];
+        else at << "(none)";
+        at << ", raw ";
+        if (i < raw.size()) at << raw[i];
+        else at << "(none)";
+        std::printf("%s\n", at.str().c_str());
+    }
     return equal;
+}
+
+// bench_words's two pairs: its ten lines of TrueType text and its image, in a 640 x 480 window
+// under glOrtho in window pixels, the font's atlas and the image's texture made before.
+bool sameWords()
+{
+    setQueriedValues(GL_VIEWPORT, {0, 0, 640, 480});
+    setQueriedValues(GL_PROJECTION_MATRIX,
+                     {2.0 / 640, 0, 0, 0, 0, 2.0 / 480, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1});
+    Font font;
+    if (!loadDefaultFont(16, font).ok) {
+        std::printf("trueTypeText: no default font\n");
+        return false;
+    }
+    std::string line;
+    for (int i = 0; i < 100; ++i) line.push_back(static_cast<char>('!' + (i * 37) % 94));
+    const Color ink = {0.1f, 0.1f, 0.1f};
+    Image picture = makeImage(1024, 1024, {200, 120, 40, 255});
+    record([&] {
+        drawText(10, 20, line, ink, font);
+        drawImage(picture, 0, 0, 1024, 1024);
+    });
+    const RawText quads = makeRawText(font, line);
+    bool all = same("trueTypeText", record([&] {
+                        for (int i = 0; i < 10; ++i) drawText(10, 20.0f + 40 * i, line, ink, font);
+                    }),
+                    record([&] {
+                        for (int i = 0; i < 10; ++i)
+                            rawText(quads, font.texture, 10, 20.0f + 40 * i, ink);
+                    }));
+    all &= same("drawImage", record([&] { drawImage(picture, 0, 0, 1024, 1024); }),
+                record([&] { rawImage(picture.texture, 1024); }));
+    unloadFont(font);
+    unloadImage(picture);
+    resetQueried();
+    return all;
 }
 
 }  // namespace
@@ -83,5 +136,6 @@ int main()
     all &= same("drawSmoothMesh", record([] { drawSmoothMesh(smoothMesh); }),
                 record([] { rawMeshSmooth(rawMesh); }));
     (void)black;
+    all &= sameWords();
     return all ? 0 : 1;
 }

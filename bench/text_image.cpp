@@ -7,13 +7,16 @@
 //                  calls written out
 // Both sides draw into a 1x1 scissor box, as bench/gl_overhead.cpp does and for its reason: the
 // rasterisation both share would drown the difference. Each frame's worth ends with glFinish.
+// Batches are 20 ms, not the 4 of the other GL pairs: a frame here is mostly llvmpipe waking its
+// threads for glFinish, whose cost goes up and down with the machine's scheduling, and a batch
+// of a few dozen frames left single runs of the image's pair (the same calls on both sides)
+// anywhere from 0.92 to 1.12.
 // `bench_words --paired [rounds]` prints the table's lines (paired.h).
 #include "paired.h"
+#include "words_raw.h"
 
-#include "image/image.h"
 #include "support/gl_window.h"
 #include "support/xvfb.h"
-#include "text/text.h"
 
 #include <GL/gl.h>
 
@@ -31,115 +34,21 @@ Font font;
 Image picture;
 std::string line;  // 100 characters
 
-// One line's quads as the library draws them at (0, 0): 4 texture coordinates and 4 vertices
-// a glyph, read back from the font's atlas after the library has drawn the line once.
-struct RawQuads {
-    std::vector<float> st, xy;
-};
-RawQuads rawLine;
-
-RawQuads quadsOf(const Font& f, const std::string& text)
-{
-    // The line's glyphs laid out as drawText lays them (font_draw.cpp), worked out once.
-    RawQuads q;
-    float pen = 0;
-    const float w = static_cast<float>(f.atlasWidth), h = static_cast<float>(f.atlasHeight);
-    for (char c : text) {
-        const FontGlyph* g = nullptr;
-        for (const FontGlyph& k : f.glyphs)
-            if (k.codepoint == c) g = &k;
-        if (g == nullptr) continue;
-        if (g->width > 0) {
-            const float x0 = static_cast<float>(static_cast<int>(pen + 0.5f) + g->left);
-            const float y1 = static_cast<float>(g->top), x1 = x0 + g->width, y0 = y1 - g->height;
-            const float u0 = g->atlasX / w, u1 = (g->atlasX + g->width) / w;
-            const float v0 = g->atlasY / h, v1 = (g->atlasY + g->height) / h;
-            q.st.insert(q.st.end(), {u0, v1, u1, v1, u1, v0, u0, v0});
-            q.xy.insert(q.xy.end(), {x0, y0, x1, y0, x1, y1, x0, y1});
-        }
-        pen += g->advance;
-    }
-    return q;
-}
+RawText rawLine;
 
 void textLibrary()
 {
     for (int i = 0; i < lines; ++i) drawText(10, 20.0f + 40 * i, line, ink, font);
 }
 
-// drawText's own calls, with the quads ready made.
 void textRaw()
 {
-    for (int i = 0; i < lines; ++i) {
-        glColor3f(ink.r, ink.g, ink.b);
-        GLfloat modelview[16], projection[16];
-        GLint viewport[4], mode = GL_MODELVIEW;
-        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-        glGetFloatv(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        const GLboolean texture = glIsEnabled(GL_TEXTURE_2D), blend = glIsEnabled(GL_BLEND);
-        const GLboolean lighting = glIsEnabled(GL_LIGHTING), depth = glIsEnabled(GL_DEPTH_TEST);
-        glGetIntegerv(GL_MATRIX_MODE, &mode);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(0, 640, 0, 480, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, font.texture);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        const float ox = 10, oy = 20.0f + 40 * i;
-        glBegin(GL_QUADS);
-        for (std::size_t k = 0; k < rawLine.xy.size(); k += 2) {
-            glTexCoord2f(rawLine.st[k], rawLine.st[k + 1]);
-            glVertex2f(ox + rawLine.xy[k], oy + rawLine.xy[k + 1]);
-        }
-        glEnd();
-        if (!blend) glDisable(GL_BLEND);
-        if (!texture) glDisable(GL_TEXTURE_2D);
-        if (lighting) glEnable(GL_LIGHTING);
-        if (depth) glEnable(GL_DEPTH_TEST);
-        glPopMatrix();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(static_cast<GLenum>(mode));
-    }
+    for (int i = 0; i < lines; ++i) rawText(rawLine, font.texture, 10, 20.0f + 40 * i, ink);
 }
 
 void imageLibrary() { drawImage(picture, 0, 0, 1024, 1024); }
 
-void imageRaw()
-{
-    const GLboolean texture = glIsEnabled(GL_TEXTURE_2D), blend = glIsEnabled(GL_BLEND);
-    const GLboolean lighting = glIsEnabled(GL_LIGHTING);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, picture.texture);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(1, 1, 1, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 1);
-    glVertex3f(0, 0, 0);
-    glTexCoord2f(1, 1);
-    glVertex3f(1024, 0, 0);
-    glTexCoord2f(1, 0);
-    glVertex3f(1024, 1024, 0);
-    glTexCoord2f(0, 0);
-    glVertex3f(0, 1024, 0);
-    glEnd();
-    if (!blend) glDisable(GL_BLEND);
-    if (!texture) glDisable(GL_TEXTURE_2D);
-    if (lighting) glEnable(GL_LIGHTING);
-}
+void imageRaw() { rawImage(picture.texture, 1024); }
 
 template <void (*draw)()>
 void frames(int calls)
@@ -182,10 +91,10 @@ int main(int argc, char** argv)
     glLoadIdentity();
     textLibrary();  // the atlas's texture and the image's made once, before timing
     imageLibrary();
-    rawLine = quadsOf(font, line);
+    rawLine = makeRawText(font, line);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
-    runPaired(cases, rounds, 0.004);
+    runPaired(cases, rounds, 0.02);
     unloadFont(font);
     unloadImage(picture);
     closeTestWindow();

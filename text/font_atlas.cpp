@@ -3,6 +3,7 @@
 #include "font_atlas.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -71,6 +72,14 @@ bool openFontInfo(const Font& font, stbtt_fontinfo& info)
     return offset >= 0 && stbtt_InitFont(&info, font.file.data(), offset) != 0;
 }
 
+FontFile fontFile(const Font& font) { return {&font, {}, 0}; }
+
+const stbtt_fontinfo* fontInfo(FontFile& file)
+{
+    if (file.state == 0) file.state = openFontInfo(*file.font, file.info) ? 1 : -1;
+    return file.state > 0 ? &file.info : nullptr;
+}
+
 void resetFontAtlas(Font& font, const stbtt_fontinfo& info)
 {
     // Wide enough for a dozen glyphs a shelf at any height, and a power of two for GL 1.1.
@@ -86,35 +95,64 @@ void resetFontAtlas(Font& font, const stbtt_fontinfo& info)
     font.atlasChanged = true;
 }
 
-float fontKerning(Font& font, const stbtt_fontinfo& info, int first, int second)
+float fontKerning(Font& font, FontFile& file, int first, int second)
 {
-    // A cache, not a map: a pair whose slot another took is looked up in the font again.
+    // A cache, not a map: when a pair's run is full it takes the slot its hash names, and the
+    // pair that was there is looked up in the font again when it is next drawn.
+    float pixels = 0;
+    if (keptKerning(kerningSlots(font), first, second, pixels)) return pixels;
+    pixels = fontTableKerning(font, file, first, second);
     if (font.kerning.size() != static_cast<std::size_t>(fontKerningSlots))
         font.kerning.assign(fontKerningSlots, {-1, -1, 0});
-    const unsigned hash =
-        (static_cast<unsigned>(first) * 2654435761u) ^ static_cast<unsigned>(second);
-    FontKerning& slot = font.kerning[hash % fontKerningSlots];
-    if (slot.first != first || slot.second != second)
-        slot = {first, second,
-                font.scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, first, second))};
-    return slot.pixels;
+    const unsigned home = fontKerningHome(first, second);
+    FontKerning* free = &font.kerning[home];
+    for (unsigned k = 0; k < fontKerningRun; ++k) {
+        FontKerning& slot = font.kerning[(home + k) % fontKerningSlots];
+        if (slot.first < 0) {
+            free = &slot;
+            break;
+        }
+    }
+    *free = {first, second, pixels};
+    return pixels;
 }
 
-int fontGlyphIndex(Font& font, const stbtt_fontinfo& info, int codepoint)
+float fontTableKerning(const Font& font, FontFile& file, int first, int second)
 {
-    // Where the load put ASCII's glyphs, after the box, unless a lower code point came since.
-    const std::size_t ascii = static_cast<std::size_t>(codepoint) - 31;
-    if (codepoint >= 32 && codepoint < 127 && ascii < font.glyphs.size() &&
-        font.glyphs[ascii].codepoint == codepoint)
-        return static_cast<int>(ascii);
+    const stbtt_fontinfo* info = fontInfo(file);
+    if (info == nullptr) return 0;
+    return font.scale * static_cast<float>(stbtt_GetGlyphKernAdvance(info, first, second));
+}
+
+float* asciiKerning(Font& font)
+{
+    if (font.asciiKerning.size() != static_cast<std::size_t>(asciiKerningPairs))
+        font.asciiKerning.assign(asciiKerningPairs, std::numeric_limits<float>::quiet_NaN());
+    return font.asciiKerning.data();
+}
+
+int keptGlyphIndex(const Font& font, int codepoint)
+{
+    const int ascii = asciiGlyphIndex(font.glyphs.data(), font.glyphs.size(), codepoint);
+    if (ascii >= 0) return ascii;
     const auto at =
         std::lower_bound(font.glyphs.begin(), font.glyphs.end(), codepoint, byCodepoint);
-    if (at != font.glyphs.end() && at->codepoint == codepoint) {
+    if (at != font.glyphs.end() && at->codepoint == codepoint)
         return static_cast<int>(at - font.glyphs.begin());
-    }
-    const int glyph = stbtt_FindGlyphIndex(&info, codepoint);
+    return -1;
+}
+
+int fontGlyphIndex(Font& font, FontFile& file, int codepoint)
+{
+    const int kept = keptGlyphIndex(font, codepoint);
+    if (kept >= 0) return kept;
+    const stbtt_fontinfo* info = fontInfo(file);
+    if (info == nullptr) return 0;
+    const int glyph = stbtt_FindGlyphIndex(info, codepoint);
     if (glyph == 0) return 0;  // the font lacks it: its missing-glyph box
     FontGlyph added{};
-    if (!addGlyph(font, info, codepoint, glyph, added)) return -1;
+    if (!addGlyph(font, *info, codepoint, glyph, added)) return -1;
+    const auto at =
+        std::lower_bound(font.glyphs.begin(), font.glyphs.end(), codepoint, byCodepoint);
     return static_cast<int>(font.glyphs.insert(at, added) - font.glyphs.begin());
 }

@@ -1,6 +1,7 @@
 // TrueType text drawn from the atlas: the baseline's start projected to the window and put on a
 // whole pixel, then one quad a glyph in window pixels, so that each texel lands on one pixel.
 #include "font_atlas.h"
+#include "utf8.h"
 #include "vector_text.h"
 
 #include "../core/opengl.h"
@@ -26,30 +27,32 @@ void uploadAtlas(Font& font)
     font.atlasChanged = false;
 }
 
-// The glyphs of the code points, added to the atlas as needed. An atlas that fills up is
-// emptied once and filled again with this text's glyphs alone; what still does not fit is drawn
-// as the missing-glyph box.
-std::vector<int> glyphsOf(Font& font, const stbtt_fontinfo& info, const std::vector<int>& points)
+// The glyphs of the text's code points, added to the atlas as needed, into a buffer kept from
+// call to call. An atlas that fills up is emptied once and filled again with this text's glyphs
+// alone; what still does not fit is drawn as the missing-glyph box.
+const std::vector<int>& glyphsOf(Font& font, FontFile& file, const std::string& text)
 {
-    std::vector<int> glyphs;
+    thread_local std::vector<int> points, glyphs;
+    decodeUtf8(text, points);
+    glyphs.clear();
     glyphs.reserve(points.size());
     for (int attempt = 0; attempt < 2; ++attempt) {
         glyphs.clear();
         const std::size_t known = font.glyphs.size();
         bool full = false;
         for (int p : points) {
-            const int g = fontGlyphIndex(font, info, p);
+            const int g = fontGlyphIndex(font, file, p);
             full = full || g < 0;
             glyphs.push_back(g);
         }
         if (!full && font.glyphs.size() == known) return glyphs;  // nothing added, nothing moved
         if (!full) break;
-        if (attempt == 0) resetFontAtlas(font, info);
+        if (attempt == 0) resetFontAtlas(font, *fontInfo(file));  // a glyph was added: it opened
     }
     // Indices only now: adding a glyph moves those after it.
     glyphs.clear();
     for (int p : points) {
-        const int g = fontGlyphIndex(font, info, p);
+        const int g = fontGlyphIndex(font, file, p);
         glyphs.push_back(g < 0 ? 0 : g);
     }
     return glyphs;
@@ -85,35 +88,99 @@ int wholePixel(float p)
     return q < static_cast<float>(i) ? i - 1 : i;
 }
 
-void drawQuads(Font& font, const stbtt_fontinfo& info, const std::vector<int>& glyphs,
-               double originX, double originY)
+// The quads of the glyphs glyphAt(0) to glyphAt(count - 1) (indices into font.glyphs) in window
+// pixels, a glyph that shows as its texture's corners u0, v0, u1, v1 and its own x0, y0, x1, y1,
+// into a buffer kept from call to call: worked out before the first GL call, so that the calls
+// then go out in a loop of their own. kerningAt(i, first, second) gives the kerning before glyph
+// i, between the glyph indices first and second. False, and no quads, as soon as glyphAt gives
+// -1. Laying out adds to the font's kerning and to nothing else, so its glyphs stay in place.
+template <typename GlyphAt, typename KerningAt>
+bool layOut(const Font& font, std::size_t count, GlyphAt glyphAt, KerningAt kerningAt,
+            double originX, double originY, std::vector<float>& quads)
 {
-    const float w = static_cast<float>(font.atlasWidth);
-    const float h = static_cast<float>(font.atlasHeight);
+    quads.resize(count * 8);
+    float* q = quads.data();
+    const FontGlyph* const glyphs = font.glyphs.data();
+    // The atlas's sides are powers of two, so a product by the inverse is the quotient exactly.
+    const float du = 1.0f / static_cast<float>(font.atlasWidth);
+    const float dv = 1.0f / static_cast<float>(font.atlasHeight);
     float pen = 0;
-    glBegin(GL_QUADS);
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const FontGlyph& g = font.glyphs[glyphs[i]];
-        if (i > 0) pen += fontKerning(font, info, font.glyphs[glyphs[i - 1]].glyph, g.glyph);
+    int previous = -1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int index = glyphAt(i);
+        if (index < 0) return false;
+        const FontGlyph& g = glyphs[index];
+        if (previous >= 0) pen += kerningAt(i, previous, g.glyph);
+        previous = g.glyph;
         if (g.width > 0) {
-            const float x0 = static_cast<float>(originX + wholePixel(pen) + g.left);
+            // The origin and the offsets are whole numbers: their sum in double is exact.
+            const float x0 = static_cast<float>(originX + (wholePixel(pen) + g.left));
             const float y1 = static_cast<float>(originY + g.top);
             const float x1 = x0 + static_cast<float>(g.width);
             const float y0 = y1 - static_cast<float>(g.height);
-            const float u0 = static_cast<float>(g.atlasX) / w,
-                        u1 = static_cast<float>(g.atlasX + g.width) / w;
-            const float v0 = static_cast<float>(g.atlasY) / h,
-                        v1 = static_cast<float>(g.atlasY + g.height) / h;
-            glTexCoord2f(u0, v1);
-            glVertex2f(x0, y0);
-            glTexCoord2f(u1, v1);
-            glVertex2f(x1, y0);
-            glTexCoord2f(u1, v0);
-            glVertex2f(x1, y1);
-            glTexCoord2f(u0, v0);
-            glVertex2f(x0, y1);
+            const float u0 = static_cast<float>(g.atlasX) * du;
+            const float u1 = static_cast<float>(g.atlasX + g.width) * du;
+            const float v0 = static_cast<float>(g.atlasY) * dv;
+            const float v1 = static_cast<float>(g.atlasY + g.height) * dv;
+            q[0] = u0, q[1] = v0, q[2] = u1, q[3] = v1;
+            q[4] = x0, q[5] = y0, q[6] = x1, q[7] = y1;
+            q += 8;
         }
         pen += g.advance;
+    }
+    quads.resize(static_cast<std::size_t>(q - quads.data()));
+    return true;
+}
+
+// The text's quads at the origin, its glyphs added to the atlas as needed.
+const std::vector<float>& quadsOf(Font& font, FontFile& file, const std::string& text,
+                                  double originX, double originY)
+{
+    thread_local std::vector<float> quads;
+    // Printable ASCII whose glyphs are where the load put them, the common case, laid out
+    // straight from the bytes, its pairs' kerning kept by code point.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const FontGlyph* const glyphs = font.glyphs.data();
+    const std::size_t known = font.glyphs.size();
+    const auto ascii = [bytes, glyphs, known](std::size_t i) {
+        return asciiGlyphIndex(glyphs, known, bytes[i]);
+    };
+    float* const pairs = asciiKerning(font);
+    const auto asciiKerned = [&font, &file, bytes, pairs](std::size_t i, int first, int second) {
+        float& pixels = pairs[(bytes[i - 1] - 32) * 95 + (bytes[i] - 32)];
+        if (pixels != pixels) pixels = fontTableKerning(font, file, first, second);  // NaN: new
+        return pixels;
+    };
+    if (layOut(font, text.size(), ascii, asciiKerned, originX, originY, quads)) return quads;
+    // Any other text: its code points' glyphs, added as needed, and its pairs' kerning kept in
+    // the slots.
+    const std::vector<int>& listed = glyphsOf(font, file, text);
+    const auto at = [&listed](std::size_t i) { return listed[i]; };
+    const FontKerning* slots = kerningSlots(font);
+    const auto kerned = [&font, &file, &slots](std::size_t, int first, int second) {
+        float pixels = 0;
+        if (keptKerning(slots, first, second, pixels)) return pixels;
+        pixels = fontKerning(font, file, first, second);
+        slots = kerningSlots(font);
+        return pixels;
+    };
+    layOut(font, listed.size(), at, kerned, originX, originY, quads);
+    return quads;
+}
+
+void drawQuads(const std::vector<float>& quads)
+{
+    // Counter-clockwise from the bottom left; the atlas's rows run from the top.
+    glBegin(GL_QUADS);
+    for (const float *q = quads.data(), *end = q + quads.size(); q != end; q += 8) {
+        glTexCoord2f(q[0], q[3]);
+        glVertex2f(q[4], q[5]);
+        glTexCoord2f(q[2], q[3]);
+        glVertex2f(q[6], q[5]);
+        glTexCoord2f(q[2], q[1]);
+        glVertex2f(q[6], q[7]);
+        glTexCoord2f(q[0], q[1]);
+        glVertex2f(q[4], q[7]);
     }
     glEnd();
 }
@@ -123,13 +190,13 @@ void drawQuads(Font& font, const stbtt_fontinfo& info, const std::vector<int>& g
 void drawText(float x, float y, const std::string& text, Color c, Font& font)
 {
     glColor3f(c.r, c.g, c.b);
-    stbtt_fontinfo info{};
-    if (!openFontInfo(font, info)) return;
-    const std::vector<int> glyphs = glyphsOf(font, info, utf8CodePoints(text));
+    if (font.file.empty() || font.glyphs.empty()) return;  // not loaded
     if (drawnAsVectorText(x, y, text, c, font)) return;
     double wx = 0, wy = 0;
     if (!windowPosition(x, y, wx, wy)) return;
     const double originX = std::floor(wx + 0.5), originY = std::floor(wy + 0.5);
+    FontFile file = fontFile(font);
+    const std::vector<float>& quads = quadsOf(font, file, text, originX, originY);
     if (font.atlasChanged || font.texture == 0) uploadAtlas(font);
 
     // Text is drawn over what is there, unlit, and leaves the state it changes as it was.
@@ -152,7 +219,7 @@ void drawText(float x, float y, const std::string& text, Color c, Font& font)
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    drawQuads(font, info, glyphs, originX, originY);
+    drawQuads(quads);
     if (!blend) glDisable(GL_BLEND);
     if (!texture) glDisable(GL_TEXTURE_2D);
     if (lighting) glEnable(GL_LIGHTING);
@@ -165,18 +232,38 @@ void drawText(float x, float y, const std::string& text, Color c, Font& font)
 
 int textWidth(const std::string& text, const Font& font)
 {
-    stbtt_fontinfo info{};
-    if (!openFontInfo(font, info)) return 0;
+    if (font.file.empty()) return 0;
+    FontFile file = fontFile(font);
+    thread_local std::vector<int> points;
+    decodeUtf8(text, points);
+    // The atlas's glyphs and the pairs kept give the same figures as the font's tables.
+    const FontKerning* kerned = kerningSlots(font);
     float pen = 0;
     int previous = -1;
-    for (int point : utf8CodePoints(text)) {
-        const int glyph = stbtt_FindGlyphIndex(&info, point);
-        if (previous >= 0)
-            pen +=
-                font.scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
-        int advance = 0, bearing = 0;
-        stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
-        pen += static_cast<float>(advance) * font.scale;
+    for (int point : points) {
+        const int kept = keptGlyphIndex(font, point);
+        int glyph = 0;
+        float advance = 0;
+        if (kept >= 0) {
+            glyph = font.glyphs[kept].glyph;
+            advance = font.glyphs[kept].advance;
+        } else {
+            const stbtt_fontinfo* info = fontInfo(file);
+            if (info == nullptr) return 0;
+            glyph = stbtt_FindGlyphIndex(info, point);
+            int units = 0, bearing = 0;
+            stbtt_GetGlyphHMetrics(info, glyph, &units, &bearing);
+            advance = static_cast<float>(units) * font.scale;
+        }
+        float kerning = 0;
+        if (previous >= 0 && !keptKerning(kerned, previous, glyph, kerning)) {
+            const stbtt_fontinfo* info = fontInfo(file);
+            if (info == nullptr) return 0;
+            kerning =
+                font.scale * static_cast<float>(stbtt_GetGlyphKernAdvance(info, previous, glyph));
+        }
+        pen += kerning;
+        pen += advance;
         previous = glyph;
     }
     return static_cast<int>(std::ceil(pen));

@@ -105,7 +105,8 @@ std::string loadInto(const std::string& path, int pixelHeight, Font& font)
     font.name = familyName(info, font.file);
     if (font.name.empty()) font.name = baseName(path);
     resetFontAtlas(font, info);
-    for (int c = 32; c < 127; ++c) fontGlyphIndex(font, info, c);
+    FontFile file{&font, info, 1};
+    for (int c = 32; c < 127; ++c) fontGlyphIndex(font, file, c);
     return {};
 }
 

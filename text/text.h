@@ -76,6 +76,9 @@ struct Font {
     std::vector<FontGlyph> glyphs;  // by code point, the missing-glyph box first
     std::vector<FontKerning>
         kerning;  // the pairs drawn lately: fontKerningSlots, by a hash of the pair
+    // Printable ASCII's pairs apart, by code point: 95 x 95 from the space, the first's row then
+    // the second's column, in pixels, NaN for a pair not drawn yet.
+    std::vector<float> asciiKerning;
     int atlasWidth = 0, atlasHeight = 0;
     std::vector<unsigned char> atlas;             // coverage, a byte a pixel, rows from the top
     int shelfX = 0, shelfY = 0, shelfHeight = 0;  // where the next glyph goes
@@ -83,7 +86,7 @@ struct Font {
     bool atlasChanged = false;  // glyphs added since the texture was last filled
 };
 
-// The pairs of glyphs whose kerning a font keeps at once.
+// The pairs of glyphs whose kerning a font keeps at once, beside those of printable ASCII.
 const int fontKerningSlots = 1024;
 
 // The outcome of loading a font: ok, or a message naming the file and what is wrong with it.

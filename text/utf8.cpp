@@ -1,5 +1,7 @@
 // UTF-8 decoding: strict (no overlong forms, no surrogates, nothing past U+10FFFF), so that what
 // is drawn is what the text says and a bad byte shows as U+FFFD where it stands.
+#include "utf8.h"
+
 #include "text.h"
 
 namespace {
@@ -13,6 +15,13 @@ bool continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 std::vector<int> utf8CodePoints(const std::string& text)
 {
     std::vector<int> points;
+    decodeUtf8(text, points);
+    return points;
+}
+
+void decodeUtf8(const std::string& text, std::vector<int>& points)
+{
+    points.clear();
     points.reserve(text.size());
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -48,5 +57,4 @@ std::vector<int> utf8CodePoints(const std::string& text)
             ++i;
         }
     }
-    return points;
 }

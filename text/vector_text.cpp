@@ -16,19 +16,22 @@ using VectorText = void (*)(const char* utf8, const char* fontName, int pixelHei
 
 VectorText vectorText()
 {
-    // Looked up each time: cheap next to a vector frame, and no state to keep.
-    return reinterpret_cast<VectorText>(dlsym(RTLD_DEFAULT, "orvandelVectorText"));
+    // Looked up once: the recorder is preloaded, so it is in the process from the start or never.
+    static const VectorText found =
+        reinterpret_cast<VectorText>(dlsym(RTLD_DEFAULT, "orvandelVectorText"));
+    return found;
 }
 
 }  // namespace
 
 bool drawnAsVectorText(float x, float y, const std::string& text, Color c, const Font& font)
 {
+    // Without the recorder there is no vector frame to take the text, and no need to ask GL.
+    const VectorText write = vectorText();
+    if (write == nullptr) return false;
     GLint mode = GL_RENDER;
     glGetIntegerv(GL_RENDER_MODE, &mode);
     if (mode != GL_FEEDBACK) return false;
-    const VectorText write = vectorText();
-    if (write == nullptr) return false;
     glRasterPos2f(x, y);
     const float rgba[4] = {c.r, c.g, c.b, 1};
     write(text.c_str(), font.name.c_str(), font.pixelHeight, rgba);

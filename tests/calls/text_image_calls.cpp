@@ -6,6 +6,7 @@
 
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace expect;
@@ -41,6 +42,41 @@ TEST_F(TextImageCalls, BitmapTextWithoutAFontIsHelvetica12AndWidthsSumTheCharact
     EXPECT_EQ(textWidth("abc", bitmap9By15), 3 * recorderCharacterWidth);
     EXPECT_EQ(textHeight(bitmap9By15), 16);
     EXPECT_EQ(textHeight(bitmapHelvetica18), 23);
+}
+
+// The calls drawText makes for text in a TrueType font, from its glBegin to its glEnd: the quads,
+// placed by the pen and the kerning.
+Stream trueTypeQuads(const std::string& text, Font& font)
+{
+    clearRecording();
+    drawText(20, 30, text, {1, 1, 1}, font);
+    const Stream& all = recordedCalls();
+    const auto first = std::find(all.begin(), all.end(), begin(GL_QUADS));
+    const auto last = std::find(first, all.end(), end());
+    return last == all.end() ? Stream{} : Stream(first, last + 1);
+}
+
+TEST_F(TextImageCalls, TrueTypeQuadsAreTheSameFromWhatTheFontKeepsAsFromItsTablesInACopyAndReloaded)
+{
+    // The first draw looks each glyph and pair up in the font's tables; later ones take what the
+    // font kept: printable ASCII's pairs by code point, the others (with é) in slots by glyph.
+    const std::string text = "AVTo Wa T\xC3\xA9l\xC3\xA9 AV";
+    Font font;
+    ASSERT_TRUE(loadDefaultFont(16, font).ok);
+    const Stream first = trueTypeQuads(text, font);
+    ASSERT_EQ(first.size(), 2 + 8 * 12u) << "12 glyphs that show, the spaces none";
+    EXPECT_EQ(trueTypeQuads(text, font), first);
+    Font copy = font;
+    EXPECT_EQ(trueTypeQuads(text, copy), first);
+    // The same record loaded again at another size keeps nothing of the first size.
+    ASSERT_TRUE(loadDefaultFont(24, font).ok);
+    Font fresh;
+    ASSERT_TRUE(loadDefaultFont(24, fresh).ok);
+    const Stream larger = trueTypeQuads(text, fresh);
+    EXPECT_NE(larger, first);
+    EXPECT_EQ(trueTypeQuads(text, font), larger);
+    unloadFont(font);
+    unloadFont(fresh);
 }
 
 // A 3 x 2 image: red, green, blue over white, black, half-clear grey.
