@@ -21,13 +21,14 @@ ahead of it costs its own start-up). Only the standard library is used (and the 
 scripts/run)."""
 import json
 import os
-import re
 import signal
+import struct
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[1]
@@ -60,37 +61,97 @@ int main(int argc, char** argv)
 COLOURS = [(1, 0, 0), (0, 1, 0), (0, 0, 1), (1, 1, 0), (0, 1, 1), (1, 0, 1)]
 
 
-def pixel(picture):
-    out = subprocess.run(["convert", picture, "-format", "%[pixel:p{3,3}]", "info:"],
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.decode()
-    return tuple(int(v) for v in re.findall(r"\d+", out)[:3])
+def unfiltered(row, previous, kind, size):
+    """A PNG row with its filter undone (size bytes a pixel)."""
+    out = bytearray(row)
+    for i in range(len(out)):
+        left = out[i - size] if i >= size else 0
+        up = previous[i]
+        corner = previous[i - size] if i >= size else 0
+        if kind == 1:
+            out[i] = (out[i] + left) & 255
+        elif kind == 2:
+            out[i] = (out[i] + up) & 255
+        elif kind == 3:
+            out[i] = (out[i] + (left + up) // 2) & 255
+        elif kind == 4:
+            guess = left + up - corner
+            near_left, near_up, near_corner = abs(guess - left), abs(guess - up), abs(guess - corner)
+            best = left if near_left <= near_up and near_left <= near_corner else \
+                up if near_up <= near_corner else corner
+            out[i] = (out[i] + best) & 255
+    return out
 
 
-def corner(display, window):
-    png = subprocess.run(["import", "-window", window, "-crop", "4x4+2+2", "png:-"],
-                         env=dict(os.environ, DISPLAY=display), stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL).stdout
-    out = subprocess.run(["convert", "png:-", "-format", "%[pixel:p{1,1}]", "info:"], input=png,
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.decode()
-    return tuple(int(v) for v in re.findall(r"\d+", out)[:3])
+def pixel(picture, x=3, y=3):
+    """The picture's pixel at (x, y), read here (8-bit RGB or RGBA, not interlaced): a look
+    that costs a millisecond, where starting convert costs tens."""
+    try:
+        data = Path(picture).read_bytes()
+    except OSError:
+        return ()
+    at, idat, header = 8, b"", None
+    while at + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    if not header or header[2] != 8 or header[3] not in (2, 6) or header[6] != 0:
+        return ()
+    width, size = header[0], 3 if header[3] == 2 else 4
+    stride = width * size
+    raw = zlib.decompressobj().decompress(idat, (y + 1) * (stride + 1))
+    previous = bytes(stride)
+    for row in range(y + 1):
+        line = raw[row * (stride + 1):(row + 1) * (stride + 1)]
+        if len(line) != stride + 1:
+            return ()
+        previous = unfiltered(line[1:], previous, line[0], size)
+    return tuple(previous[x * size:x * size + 3])
 
 
 def near(got, rgb):
     return len(got) == 3 and all(abs(a - 255 * b) <= 2 for a, b in zip(got, rgb))
 
 
-def shows(display, window, rgb):
-    return near(corner(display, window), rgb)
-
-
-def wait(test, seconds, what):
+def wait(test, seconds, what, pause=0.01):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         value = test()
         if value:
             return value
-        time.sleep(0.01)
+        time.sleep(pause)
     raise SystemExit(f"live_loop: no {what} within {seconds} s")
+
+
+def probe(scratch):
+    """bench/window_probe built into scratch: the eye on the window."""
+    program = scratch / "window_probe"
+    if not program.exists():
+        subprocess.run(["c++", "-O2", "-std=c++17", "-o", str(program),
+                        str(ROOT / "bench" / "window_probe.cpp"), "-lX11"], check=True)
+    return program
+
+
+def watch_window(program, display, old, rgb):
+    """The probe started and connected, looking for a window other than old showing rgb."""
+    looking = subprocess.Popen([str(program), TITLE, old or "0", *(str(round(255 * c)) for c in rgb)],
+                               env=dict(os.environ, DISPLAY=display), stdout=subprocess.PIPE,
+                               text=True)
+    if looking.stdout.readline().strip() != "ready":
+        raise SystemExit("live_loop: the window probe did not start")
+    return looking
+
+
+def seen(looking):
+    """The window the probe saw and when (time.monotonic's clock, in seconds)."""
+    line = looking.stdout.readline().split()
+    if looking.wait() != 0 or len(line) != 2:
+        raise SystemExit("live_loop: no new window showing the change within 120 s")
+    return line[0], int(line[1]) / 1e9
 
 
 def without_depfile(command):
@@ -183,16 +244,15 @@ def to_window(folder, build_dir, saves):
         view = watched(view_env(build_dir, display.name), source)
         try:
             window = wait(lambda: window_titled(display.name, TITLE), 300, "first window")
+            program = probe(folder)
 
             def save(rgb, text):
                 nonlocal window
+                looking = watch_window(program, display.name, window, rgb)
                 start = time.monotonic()
                 source.write_text(text)
-                old = window
-                window = wait(lambda: (lambda w: w if w and w != old else None)(
-                    window_titled(display.name, TITLE)), 120, "new window")
-                wait(lambda: shows(display.name, window, rgb), 30, "new colour")
-                return time.monotonic() - start
+                window, shown = seen(looking)
+                return shown - start
             return paired_saves("window", source, folder, build_dir, saves, save)
         finally:
             ended(view)
@@ -220,7 +280,7 @@ def to_picture(folder, build_dir, saves):
             start = time.monotonic()
             source.write_text(text)
             wait(lambda: changed(picture, before) and near(pixel(str(picture)), rgb), 60,
-                 "new picture")
+                 "new picture", pause=0.001)
             return time.monotonic() - start
         return paired_saves("picture", source, folder, build_dir, saves, save)
     finally:

@@ -83,7 +83,48 @@ def shared_commands(commands: recorded.Commands, work: Path) -> recorded.Command
     line[at:at + 2] = ["-shared", "-Wl,--no-undefined", "-Wl,--require-defined=main", "-o",
                        str(shared_object(work))]
     line = [arg for arg in line if arg not in ("-pie", "-rdynamic")]
+    line = linker_line(line, link.folder) or line
     return recorded.Commands(compile_step, (recorded.Step(line, link.folder),), commands.depfile)
+
+
+# The linker's own commands, as the compiler driver answers -### for a link line; kept for the
+# loop's life, since the driver, its specs and the link-time optimiser's plugin cost a save
+# more than the linker does.
+_LINKER_LINES: dict[tuple[str, ...], list[str] | None] = {}
+
+
+def linker_line(command: list[str], folder: Path) -> list[str] | None:
+    """The command that the driver runs to link command, the link-time optimiser's plugin left
+    out: a drawing's objects are not made for it. None where the driver does not say, or the
+    link asks for that optimiser."""
+    key = tuple(command)
+    if key not in _LINKER_LINES:
+        _LINKER_LINES[key] = None
+        if not any(arg.startswith(("-flto", "-fuse-linker-plugin")) for arg in command):
+            try:
+                asked = subprocess.run([*command, "-###"], cwd=folder, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.PIPE, text=True, errors="replace",
+                                       timeout=60)
+            except (OSError, subprocess.TimeoutExpired):
+                asked = None
+            jobs = [line for line in asked.stderr.splitlines() if line.startswith(" ")] \
+                if asked and asked.returncode == 0 else []
+            if jobs:
+                _LINKER_LINES[key] = without_plugin(shlex.split(jobs[-1]))
+    return _LINKER_LINES[key]
+
+
+def without_plugin(line: list[str]) -> list[str]:
+    kept: list[str] = []
+    skip = False
+    for arg in line:
+        if skip:
+            skip = False
+        elif arg == "-plugin":
+            skip = True  # and its path
+        elif not arg.startswith("-plugin-opt"):
+            kept.append(arg)
+    return kept
 
 
 def usable(work: Path) -> bool:
