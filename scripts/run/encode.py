@@ -33,6 +33,18 @@ BITEXACT = ["-fflags", "+bitexact", "-flags:v", "+bitexact", "-map_metadata", "-
 THREADS = ["-threads", "4"]
 
 
+PIPE_ROOM = 16 << 20
+
+
+def pipe_room() -> int:
+    """The most a pipe's buffer may be made to hold, up to PIPE_ROOM."""
+    try:
+        with open("/proc/sys/fs/pipe-max-size") as most:
+            return min(PIPE_ROOM, int(most.read()))
+    except (OSError, ValueError):
+        return PIPE_ROOM
+
+
 MISSING = "ffmpeg is missing; install the Debian package ffmpeg (the record list of scripts/packages)"
 
 
@@ -53,25 +65,30 @@ class Intermediate:
         self.path = path
         self.width, self.height = width, height
         self.frames = 0
-        # GL's rows come bottom up; the nominal rate is replaced when the file is made.
+        # GL's rows come bottom up; the nominal rate is replaced when the file is made. The
+        # frames come as rgb24, which the encoder takes as they are.
         try:
             self.process = start(
-                [*QUIET, "-f", "rawvideo", "-pix_fmt", "bgra", "-s", f"{width}x{height}", "-r",
+                [*QUIET, "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", f"{width}x{height}", "-r",
                  "100", "-i", "-", "-vf", "vflip", "-c:v", "qtrle", "-pix_fmt", "rgb24", str(path)],
                 own_group=True, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                 stderr=subprocess.PIPE)
         except FileNotFoundError:
             raise Failure(MISSING) from None
         assert self.process.stdin is not None
-        # Room for a few frames in the pipe, so that ffmpeg's pauses do not reach the program.
+        self.fd = self.process.stdin.fileno()
+        # Room for a frame or more in the pipe, so that ffmpeg's pauses do not reach this
+        # process: as much as the system lets a process ask for.
         try:
-            fcntl.fcntl(self.process.stdin.fileno(), fcntl.F_SETPIPE_SZ, 16 << 20)
+            fcntl.fcntl(self.fd, fcntl.F_SETPIPE_SZ, pipe_room())
         except OSError:
             pass
 
-    def add(self, bgra: memoryview) -> None:
-        assert self.process.stdin is not None
-        self.process.stdin.write(bgra)
+    def add(self, rgb: memoryview) -> None:
+        """One frame, R, G, B a pixel, rows bottom up, written from where it is: no copy here."""
+        written = 0
+        while written < len(rgb):
+            written += os.write(self.fd, rgb[written:])
         self.frames += 1
 
     def close(self) -> None:
