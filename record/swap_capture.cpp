@@ -1,9 +1,11 @@
 // Preloaded into a GLUT program (LD_PRELOAD) to record it: glutSwapBuffers passes through here,
-// which reads the frame just drawn from the back buffer into shared memory and sends its header,
-// with the time of the swap, down the socket whose descriptor ORVANDEL_RECORD_FD names
-// (frame_stream.h), then swaps as the program asked. Where the GL has pixel-pack buffers, the
-// read is queued into one before the swap and the frame put in shared memory after, each frame
-// before the next one is drawn.
+// which reads the frame just drawn from the back buffer straight into shared memory and sends its
+// header, with the time of the swap, down the socket whose descriptor ORVANDEL_RECORD_FD names
+// (frame_stream.h), then swaps as the program asked. With ORVANDEL_RECORD_PACK_BUFFER=1, where
+// the GL has pixel-pack buffers, the read is queued into one before the swap and the frame
+// copied into shared memory after, each frame before the next one is drawn: on llvmpipe that
+// read waits for the drawing as the plain one does, and the copy makes it the slower, so it is
+// kept to be measured against it, for a GL that reads back on its own.
 // ORVANDEL_RECORD_FRAMES frames are sent, then the end of the last one at the next swap, then
 // the socket is closed; the program's calls are otherwise untouched, and its time is the
 // program's clock (program_clock.h). Every frame keeps the window's size at the first swap.
@@ -47,9 +49,8 @@ struct Recording {
     int fd = static_cast<int>(environmentNumber("ORVANDEL_RECORD_FD", -1));
     long wanted = environmentNumber("ORVANDEL_RECORD_FRAMES", 0);
     long from = environmentNumber("ORVANDEL_RECORD_FROM", 1);
-    // Today's read on the program's thread in place of the pack buffer, to measure one against
-    // the other.
-    bool plainRead = environmentNumber("ORVANDEL_RECORD_PLAIN_READ", 0) != 0;
+    // The read through a pixel-pack buffer in place of the read straight into shared memory.
+    bool packBuffer = environmentNumber("ORVANDEL_RECORD_PACK_BUFFER", 0) != 0;
     long skipped = 0;  // swaps before the first one sent
     std::uint32_t sent = 0;
     int width = 0, height = 0;  // the window's size at the first swap
@@ -106,7 +107,7 @@ struct Recording {
                   static_cast<std::uint32_t>(skipped) + sent + 1,
                   swappedAt,
                   lastCost};
-        if (!plainRead && startPackRead(pack, windowWidth, windowHeight, width, height)) {
+        if (packBuffer && startPackRead(pack, windowWidth, windowHeight, width, height)) {
             queued = true;
             cost = realClockNow() - start;
             return;

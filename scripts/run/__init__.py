@@ -25,8 +25,8 @@ LAYERS = {
     "modes": ("once", "shows", "watch_mode", "web_mode", "memcheck_mode", "live", "capture",
               "record", "vector", "screenshot", "onxvfb", "packages", "apt_sources"),
     "shared": ("settings", "request", "targets", "failure", "build", "recorded", "depends", "web",
-               "web_server", "inotify", "encode", "frame_stream", "frame_times", "program_clock",
-               "outputs", "processes", "sanitize",
+               "web_server", "inotify", "encode", "nut_stream", "frame_stream", "frame_times",
+               "program_clock", "outputs", "processes", "sanitize",
                "sanitizer_report", "memcheck", "memcheck_report", "xserver", "xwindows",
                "modules", "hints", "png"),
 }

@@ -17,7 +17,7 @@ import os
 import subprocess
 from pathlib import Path
 
-from . import frame_times
+from . import frame_times, nut_stream
 from .failure import Failure
 from .outputs import png_frame, png_frames
 from .processes import ended, start, tied
@@ -59,18 +59,19 @@ def ffmpeg(*args: str) -> None:
 
 
 class Intermediate:
-    """The lossless file the frames stream into as they come."""
+    """The lossless file the frames stream into as they come. ffmpeg is started before the first
+    frame, so that its start (loading its libraries) overlaps the program's: the frames go to it
+    as a NUT stream (nut_stream.py), whose header gives their size once the first has come."""
 
-    def __init__(self, path: Path, width: int, height: int) -> None:
+    def __init__(self, path: Path) -> None:
         self.path = path
-        self.width, self.height = width, height
         self.frames = 0
         # GL's rows come bottom up; the nominal rate is replaced when the file is made. The
-        # frames come as rgb24, which the encoder takes as they are.
+        # frames are rgb24, which the encoder takes as they are.
         try:
             self.process = start(
-                [*QUIET, "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", f"{width}x{height}", "-r",
-                 "100", "-i", "-", "-vf", "vflip", "-c:v", "qtrle", "-pix_fmt", "rgb24", str(path)],
+                [*QUIET, "-f", "nut", "-i", "-", "-vf", "vflip", "-c:v", "qtrle", "-pix_fmt",
+                 "rgb24", str(path)],
                 own_group=True, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                 stderr=subprocess.PIPE)
         except FileNotFoundError:
@@ -84,14 +85,23 @@ class Intermediate:
         except OSError:
             pass
 
-    def add(self, rgb: memoryview) -> None:
-        """One frame, R, G, B a pixel, rows bottom up, written from where it is: no copy here."""
-        written = 0
-        while written < len(rgb):
-            written += os.write(self.fd, rgb[written:])
+    def add(self, width: int, height: int, rgb: memoryview) -> None:
+        """One frame of width x height, R, G, B a pixel, rows bottom up (each frame of a take
+        the size of the first), written from where it is: no copy here."""
+        head = nut_stream.frame_header(self.frames, len(rgb))
+        if not self.frames:
+            head = nut_stream.header(width, height) + head
+        parts: list[bytes | memoryview] = [head, rgb]
+        while parts:
+            written = os.writev(self.fd, parts)
+            while parts and written >= len(parts[0]):
+                written -= len(parts.pop(0))
+            if parts and written:
+                parts[0] = memoryview(parts[0])[written:]
         self.frames += 1
 
     def close(self) -> None:
+        """Waits for the file to be finished; where no frame came, there is none."""
         assert self.process.stdin is not None and self.process.stderr is not None
         try:
             self.process.stdin.close()
@@ -99,7 +109,7 @@ class Intermediate:
             pass
         errors = self.process.stderr.read().decode(errors="replace").strip()
         status = self.process.wait()
-        if status != 0:
+        if status != 0 and self.frames:
             raise Failure(f"ffmpeg failed on the frames: {errors or ended(status)}")
 
 

@@ -21,10 +21,14 @@ FD_SIZE = array.array("i").itemsize
 
 
 def receive(connection: socket.socket, into: memoryview) -> bool:
-    """Fills into from the connection; False where the program closed its end first."""
+    """Fills into from the connection; False where the program closed its end first (reset,
+    where it left frees unread: what it sent before is read all the same)."""
     got = 0
     while got < len(into):
-        count = connection.recv_into(into[got:])
+        try:
+            count = connection.recv_into(into[got:])
+        except ConnectionResetError:
+            return False
         if count == 0:
             return False
         got += count
@@ -54,7 +58,11 @@ class FrameStream:
 
     def _open_ring(self) -> bool:
         """The ring that comes before the first frame; False where the program closed first."""
-        data, control, _, _ = self.connection.recvmsg(RING.size, socket.CMSG_SPACE(FD_SIZE))
+        try:
+            data, control, _, _ = self.connection.recvmsg(RING.size,
+                                                          socket.CMSG_SPACE(FD_SIZE))
+        except ConnectionResetError:
+            return False
         passed = [fd for level, kind, fds in control
                   if level == socket.SOL_SOCKET and kind == socket.SCM_RIGHTS
                   for fd in array.array("i", fds[:len(fds) - len(fds) % FD_SIZE])]

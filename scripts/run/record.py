@@ -115,6 +115,7 @@ def stream(recording: Recording, env: dict[str, str], scratch: Path,
     frames = FrameStream(ours, recording.who)
     intermediate: encode.Intermediate | None = None
     try:
+        intermediate = encode.Intermediate(scratch / "frames.mov")
         ours.settimeout(recording.wait)
         while len(pace.swaps) < recording.frames:
             try:
@@ -132,10 +133,8 @@ def stream(recording: Recording, env: dict[str, str], scratch: Path,
             magic, width, height, index, swap_ns, cost_ns = header
             if magic != MAGIC or index != len(pace.swaps) + 1:
                 raise Failure(frames.out_of_step)
-            if intermediate is None:
-                intermediate = encode.Intermediate(scratch / "frames.mov", width, height)
             with frames.pixels(width, height) as pixels:
-                intermediate.add(pixels)
+                intermediate.add(width, height, pixels)
             frames.free()
             pace.add(swap_ns, cost_ns)
         if not short and not recording.real_time:
@@ -154,7 +153,7 @@ def stream(recording: Recording, env: dict[str, str], scratch: Path,
     # has its status only now.
     if short == "ended" and program.returncode is not None:
         short = ended(program.returncode)
-    return intermediate, pace, short
+    return intermediate if pace.swaps else None, pace, short
 
 
 def record(recording: Recording, env: dict[str, str]) -> int:
