@@ -16,8 +16,8 @@ namespace {
 // Enough frames in flight to carry the program past the encoder's start and its pauses, within
 // a bound on the memory they take whatever the window's size. Only the slots a take reaches are
 // ever given pages.
-constexpr std::size_t ringBytes = std::size_t{32} << 20;
-constexpr std::size_t mostSlots = 24;
+constexpr std::size_t ringBytes = std::size_t{16} << 20;
+constexpr std::size_t mostSlots = 16;
 constexpr std::size_t leastSlots = 2;
 constexpr std::size_t page = 4096;
 

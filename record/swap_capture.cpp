@@ -18,6 +18,7 @@
 #include "frame_stream.h"
 #include "pack_read.h"
 #include "program_clock.h"
+#include "window_size.h"
 
 #include "preload.h"
 
@@ -91,8 +92,8 @@ struct Recording {
         }
         if (finish()) return;
         const std::int64_t start = realClockNow(), swappedAt = programClockNow();
-        const int windowWidth = glutGet(GLUT_WINDOW_WIDTH);
-        const int windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
+        int windowWidth = 0, windowHeight = 0;
+        currentWindowSize(windowWidth, windowHeight);
         if (sent == 0) {
             width = windowWidth;
             height = windowHeight;
