@@ -13,9 +13,9 @@
 
 namespace {
 
-// Enough frames in flight to carry the program past the encoder's start and its pauses, within
-// a bound on the memory they take whatever the window's size. Only the slots a take reaches are
-// ever given pages.
+// Enough frames in flight to carry the program past the encoder's pauses, in a bound on memory
+// whatever the window's size (16 frames of 640x480), and never fewer than two. Only the slots a
+// take reaches are ever given pages.
 constexpr std::size_t ringBytes = std::size_t{16} << 20;
 constexpr std::size_t mostSlots = 16;
 constexpr std::size_t leastSlots = 2;

@@ -1,8 +1,8 @@
 """The frames of a recording into their file, with ffmpeg.
 
 While the program runs, its frames stream into a lossless intermediate (QuickTime RLE, cheap
-to write, small for a drawing's flat colours), so that no more than a frame or two is ever held
-in memory, however long the recording. Once it has ended, the
+to write, small for a drawing's flat colours), so that no more than the recorder's ring of
+frames (frame_stream.py) is ever held in memory, however long the recording. Once it has ended, the
 intermediate becomes the file asked for, each frame lasting its own time (frame_times.py): a GIF
 with a palette made from the frames themselves (so that a drawing of few colours keeps them
 exactly), H.264 or VP9 video, or numbered PNG files. The same frames at the same times make the same bytes every time: the

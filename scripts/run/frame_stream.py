@@ -115,5 +115,8 @@ class FrameStream:
             self.view.release()
             self.view = None
         if self.memory is not None:
-            self.memory.close()
+            try:
+                self.memory.close()
+            except BufferError:
+                pass  # a frame still in use where a write failed: unmapped once it is gone
             self.memory = None
