@@ -2,11 +2,12 @@
 
 While the program runs, its frames stream into a lossless intermediate (QuickTime RLE, cheap
 to write, small for a drawing's flat colours), so that no more than the recorder's ring of
-frames (frame_stream.py) is ever held in memory, however long the recording. Once it has ended, the
-intermediate becomes the file asked for, each frame lasting its own time (frame_times.py): a GIF
-with a palette made from the frames themselves (so that a drawing of few colours keeps them
-exactly), H.264 or VP9 video, or numbered PNG files. The same frames at the same times make the same bytes every time: the
-encoders run bit-exact, on a fixed number of threads, and write no dates.
+frames (frame_stream.py) is ever held in memory, however long the recording. Once it has ended,
+the intermediate becomes the file asked for, each frame lasting its own time (frame_times.py): a
+GIF with a palette made from the frames themselves (so that a drawing of few colours keeps them
+exactly), H.264 or VP9 video, or numbered PNG files. The same frames at the same times make the
+same bytes every time: the encoders run bit-exact, on a fixed number of threads, and write no
+dates.
 
 ffmpeg runs in a session of its own, so that a Ctrl-C meant for the command does not kill it
 halfway: the command stops the take and has ffmpeg finish the file."""

@@ -37,8 +37,8 @@ def receive(connection: socket.socket, into: memoryview) -> bool:
 
 class FrameStream:
     """`header()` gives each frame's header in turn, `pixels()` the frame's pixels in its slot
-    while it is used, and `free()` gives its slot back to the program. Closing the stream (or
-    leaving a `with` block) unmaps the ring."""
+    while it is used, and `free()` gives its slot back to the program; `close()` unmaps the
+    ring."""
 
     def __init__(self, connection: socket.socket, who: str) -> None:
         self.connection = connection
@@ -49,12 +49,6 @@ class FrameStream:
         self.slot_bytes = 0
         self.taken = 0  # frames whose slot has been given back
         self._header = bytearray(HEADER.size)
-
-    def __enter__(self) -> FrameStream:
-        return self
-
-    def __exit__(self, *exception: object) -> None:
-        self.close()
 
     def _open_ring(self) -> bool:
         """The ring that comes before the first frame; False where the program closed first."""
@@ -75,8 +69,11 @@ class FrameStream:
             magic, slots, slot_bytes = RING.unpack(bytes(data) + bytes(rest))
             if magic != RING_MAGIC or len(passed) != 1 or slots < 1:
                 raise Failure(self.out_of_step)
-            self.memory = mmap.mmap(passed[0], slots * slot_bytes, mmap.MAP_SHARED,
-                                    mmap.PROT_READ)
+            try:
+                self.memory = mmap.mmap(passed[0], slots * slot_bytes, mmap.MAP_SHARED,
+                                        mmap.PROT_READ)
+            except (OSError, ValueError):
+                raise Failure(self.out_of_step) from None
         finally:
             for fd in passed:
                 os.close(fd)

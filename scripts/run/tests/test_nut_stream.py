@@ -22,8 +22,9 @@ def test_ffmpeg_reads_back_every_frame(width, height, count):
     assert decoded.stderr == b""
     assert decoded.stdout == b"".join(frames)
     probe = subprocess.run(
-        ["ffprobe", "-v", "error", "-show_entries", "stream=width,height,pix_fmt,time_base:packet=pts",
-         "-of", "csv=p=0", "-"], input=stream, stdout=subprocess.PIPE, check=True)
+        ["ffprobe", "-v", "error", "-show_entries",
+         "stream=width,height,pix_fmt,time_base:packet=pts", "-of", "csv=p=0", "-"],
+        input=stream, stdout=subprocess.PIPE, check=True)
     lines = probe.stdout.decode().split()
     # The packets' times, then the stream.
     assert lines[-1] == f"{width},{height},rgb24,1/100"
