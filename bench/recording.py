@@ -9,8 +9,9 @@ Usage: recording.py OUT.json BUILD_DIR SWAP_TIMER.so
 - pacing: the viewer's frames a second unrecorded, then recorded on the wall clock
   (--real-time) into a GIF, three times over on one private X display, both timed by the same
   preloaded swap timer; the ratio of the two;
-- capture: what taking one 640x480 frame costs the viewer, as the recorder reports it, through
-  the pixel-pack buffer and through the plain read (ORVANDEL_RECORD_PLAIN_READ), side by side;
+- capture: what taking one 640x480 frame costs the viewer, as the recorder reports it, read
+  straight into shared memory and through the pixel-pack buffer (ORVANDEL_RECORD_PACK_BUFFER),
+  side by side;
 - encoding: the time to turn 250 recorded frames into a GIF and into an MP4;
 - memory: the peak resident memory of the record command for 150 and for 600 frames, its own
   and its largest child's (ffmpeg or the viewer): the same, as the frames stream through."""
@@ -124,8 +125,8 @@ def main() -> None:
         takes = [take(viewer, env, library_dir, scratch) for _ in range(3)]
         results["take"] = takes
         results["take_ratio"] = statistics.median(t["plays_s"] / t["stream_s"] for t in takes)
-        ratios, overheads, plain_overheads, intermediate = [], [], [], None
-        plain_read = {**env, "ORVANDEL_RECORD_PLAIN_READ": "1"}
+        ratios, overheads, pack_overheads, intermediate = [], [], [], None
+        pack_buffer = {**env, "ORVANDEL_RECORD_PACK_BUFFER": "1"}
         for _ in range(3):
             plain, plain_swap = unrecorded(viewer, timer, env, scratch)
             (fps, swap), frame_costs, intermediate = recorded(viewer, timer, env, library_dir,
@@ -135,15 +136,15 @@ def main() -> None:
             # what recording adds is the read and the send, less what the swap saves.
             capture = statistics.median(frame_costs) / 1e6
             overheads.append(capture + swap - plain_swap)
-            (_, read_swap), read_costs, _ = recorded(viewer, timer, plain_read, library_dir,
+            (_, pack_swap), pack_costs, _ = recorded(viewer, timer, pack_buffer, library_dir,
                                                      scratch)
-            plain_overheads.append(statistics.median(read_costs) / 1e6 + read_swap - plain_swap)
+            pack_overheads.append(statistics.median(pack_costs) / 1e6 + pack_swap - plain_swap)
             results.setdefault("pacing", []).append({"unrecorded": plain, "recorded": fps,
                                                      "capture_ms": capture, "swap_ms": swap,
                                                      "unrecorded_swap_ms": plain_swap})
         results["pacing_ratio"] = statistics.median(ratios)
         results["capture_overhead_ms"] = statistics.median(overheads)
-        results["capture_plain_read_overhead_ms"] = statistics.median(plain_overheads)
+        results["capture_pack_buffer_overhead_ms"] = statistics.median(pack_overheads)
         assert intermediate is not None
         for kind in ("gif", "mp4"):
             results[f"encode_{kind}_s"] = timed(lambda: encode.make(

@@ -263,13 +263,13 @@ def recording_rows(directory, rows):
         "with the GIF %.2f s, %d runs" % (median([t["record_s"] for t in takes]), len(takes)),
         ">= 4", "yes" if data["take_ratio"] >= 4 else "NO")
     overhead = data["capture_overhead_ms"]
-    row(rows, "4 recording", "capture of a 640x480 frame, read and sent, less the swap's saving",
-        "%.2f ms" % overhead, "20 ms period", "%.3f" % (overhead / PERIOD_MS), "", "<= 1 ms",
-        "yes" if overhead <= 1.0 else "NO")
-    if "capture_plain_read_overhead_ms" in data:
-        plain = data["capture_plain_read_overhead_ms"]
-        row(rows, "4 recording", "capture through the pixel-pack buffer, against the plain read",
-            "%.2f ms" % overhead, "%.2f ms" % plain, "%.3f" % (overhead / plain), "3 runs each",
+    row(rows, "4 recording", "capture of a 640x480 frame, read into shared memory, less the "
+        "swap's saving", "%.2f ms" % overhead, "20 ms period", "%.3f" % (overhead / PERIOD_MS), "",
+        "<= 1 ms", "yes" if overhead <= 1.0 else "NO")
+    if "capture_pack_buffer_overhead_ms" in data:
+        pack = data["capture_pack_buffer_overhead_ms"]
+        row(rows, "4 recording", "capture read into shared memory, against the pixel-pack buffer",
+            "%.2f ms" % overhead, "%.2f ms" % pack, "%.3f" % (overhead / pack), "3 runs each",
             "<= 1 ms", "yes" if overhead <= 1.0 else "NO")
     pacing = data["pacing"]
     row(rows, "4 recording", "frames/s recording on the wall clock, against unrecorded",

@@ -45,7 +45,7 @@ bool startPackRead(PackRead& read, int windowWidth, int windowHeight, int width,
     if (read.offered == 0 || width <= 0 || height <= 0 || windowWidth < width ||
         windowHeight < height)
         return false;
-    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    const std::size_t size = frameBytes(width, height);
     if (read.buffer == 0) glGenBuffers(1, &read.buffer);
     const GLint had = bindPack(read.buffer);
     if (read.size != size) {
@@ -53,8 +53,8 @@ bool startPackRead(PackRead& read, int windowWidth, int windowHeight, int width,
         glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_READ);
         read.size = size;
     }
-    const ReadSettings settings = setForRead();
-    glReadPixels(0, windowHeight - height, width, height, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    const ReadSettings settings = setForRead(width);
+    glReadPixels(0, windowHeight - height, width, height, frameFormat, GL_UNSIGNED_BYTE, nullptr);
     putBack(settings);
     bindBack(had, read.buffer);
     read.started = true;

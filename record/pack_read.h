@@ -20,7 +20,7 @@ struct PackRead {
 // nothing read, where the GL offers no pixel-pack buffer or the window is smaller than the frame
 // (readFrame reads it then).
 bool startPackRead(PackRead& read, int windowWidth, int windowHeight, int width, int height);
-// The pixels queued, width x height x 4 bytes as readFrame gives them, valid until
+// The pixels queued, frameBytes(width, height) of them as readFrame gives them, valid until
 // endPackRead; nullptr where the buffer could not be mapped.
 const std::uint8_t* mapPackRead(PackRead& read);
 void endPackRead(PackRead& read);

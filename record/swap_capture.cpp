@@ -1,8 +1,11 @@
 // Preloaded into a GLUT program (LD_PRELOAD) to record it: glutSwapBuffers passes through here,
-// which reads the frame just drawn from the back buffer and sends it, with the time of the
-// swap, down the socket whose descriptor ORVANDEL_RECORD_FD names, then swaps as the program
-// asked. Where the GL has pixel-pack buffers, the read is queued into one before the swap and
-// the frame sent from it after, each frame before the next one is drawn.
+// which reads the frame just drawn from the back buffer straight into shared memory and sends its
+// header, with the time of the swap, down the socket whose descriptor ORVANDEL_RECORD_FD names
+// (frame_stream.h), then swaps as the program asked. With ORVANDEL_RECORD_PACK_BUFFER=1, where
+// the GL has pixel-pack buffers, the read is queued into one before the swap and the frame
+// copied into shared memory after, each frame before the next one is drawn: on llvmpipe that
+// read waits for the drawing as the plain one does, and the copy makes it the slower, so it is
+// kept to be measured against it, for a GL that reads back on its own.
 // ORVANDEL_RECORD_FRAMES frames are sent, then the end of the last one at the next swap, then
 // the socket is closed; the program's calls are otherwise untouched, and its time is the
 // program's clock (program_clock.h). Every frame keeps the window's size at the first swap.
@@ -11,9 +14,11 @@
 // Apart from recording, ORVANDEL_FIRST_SWAP_FD names a socket that gets one byte once the first
 // frame is swapped, and is then closed: a window that this program replaces ends then.
 #include "frame_read.h"
+#include "frame_ring.h"
 #include "frame_stream.h"
 #include "pack_read.h"
 #include "program_clock.h"
+#include "window_size.h"
 
 #include "preload.h"
 
@@ -23,6 +28,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -40,29 +46,17 @@ bool sendAll(int fd, const void* data, std::size_t size)
     return true;
 }
 
-// A send buffer of several frames, so that a send is a copy into the kernel while the recorder
-// reads the frame before; forced past the system's limit where the process may.
-int withRoomForFrames(int fd)
-{
-    if (fd < 0) return fd;
-    const int bytes = 16 << 20;
-    if (setsockopt(fd, SOL_SOCKET, SO_SNDBUFFORCE, &bytes, sizeof bytes) != 0)
-        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
-    return fd;
-}
-
 struct Recording {
-    int fd = withRoomForFrames(static_cast<int>(environmentNumber("ORVANDEL_RECORD_FD", -1)));
+    int fd = static_cast<int>(environmentNumber("ORVANDEL_RECORD_FD", -1));
     long wanted = environmentNumber("ORVANDEL_RECORD_FRAMES", 0);
     long from = environmentNumber("ORVANDEL_RECORD_FROM", 1);
-    // Today's read on the program's thread in place of the pack buffer, to measure one against
-    // the other.
-    bool plainRead = environmentNumber("ORVANDEL_RECORD_PLAIN_READ", 0) != 0;
+    // The read through a pixel-pack buffer in place of the read straight into shared memory.
+    bool packBuffer = environmentNumber("ORVANDEL_RECORD_PACK_BUFFER", 0) != 0;
     long skipped = 0;  // swaps before the first one sent
     std::uint32_t sent = 0;
     int width = 0, height = 0;  // the window's size at the first swap
     std::int64_t lastCost = 0;
-    FramePixels frame;
+    FrameRing ring;
     PackRead pack;
     FrameHeader header = {};
     std::int64_t cost = 0;  // of the frame being taken, so far
@@ -72,6 +66,7 @@ struct Recording {
     {
         if (fd >= 0) close(fd);
         fd = -1;
+        closeRing(ring);
     }
 
     // Once every frame wanted is sent, the end of the last one: true if so.
@@ -97,11 +92,15 @@ struct Recording {
         }
         if (finish()) return;
         const std::int64_t start = realClockNow(), swappedAt = programClockNow();
-        const int windowWidth = glutGet(GLUT_WINDOW_WIDTH);
-        const int windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
+        int windowWidth = 0, windowHeight = 0;
+        currentWindowSize(windowWidth, windowHeight);
         if (sent == 0) {
             width = windowWidth;
             height = windowHeight;
+            if (!openRing(ring, fd, frameBytes(width, height))) {
+                stop();
+                return;
+            }
         }
         header = {frameMagic,
                   static_cast<std::uint32_t>(width),
@@ -109,15 +108,19 @@ struct Recording {
                   static_cast<std::uint32_t>(skipped) + sent + 1,
                   swappedAt,
                   lastCost};
-        if (!plainRead && startPackRead(pack, windowWidth, windowHeight, width, height)) {
+        if (packBuffer && startPackRead(pack, windowWidth, windowHeight, width, height)) {
             queued = true;
             cost = realClockNow() - start;
             return;
         }
-        readFrame(windowWidth, windowHeight, width, height, frame);
-        send(frame.bgra.data());
+        std::uint8_t* slot = nextSlot(ring, fd);
+        if (slot == nullptr) {
+            stop();
+            return;
+        }
+        readFrame(windowWidth, windowHeight, width, height, slot);
         cost = realClockNow() - start;
-        done();
+        send();
     }
 
     // After the real swap: a queued frame mapped and sent.
@@ -127,25 +130,26 @@ struct Recording {
         queued = false;
         const std::int64_t start = realClockNow();
         const std::uint8_t* pixels = mapPackRead(pack);
+        std::uint8_t* slot = pixels == nullptr ? nullptr : nextSlot(ring, fd);
         // A buffer that cannot be mapped loses the frame, and the stream ends short rather
         // than out of step.
-        if (pixels == nullptr) stop();
-        else send(pixels);
+        if (slot != nullptr) std::memcpy(slot, pixels, frameBytes(width, height));
         endPackRead(pack);
+        if (slot == nullptr) {
+            stop();
+            return;
+        }
         cost += realClockNow() - start;
-        done();
+        send();
     }
 
-    void send(const std::uint8_t* pixels)
+    // The header of the frame now in its slot.
+    void send()
     {
-        const std::size_t size =
-            static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-        if (!sendAll(fd, &header, sizeof header) || !sendAll(fd, pixels, size)) stop();
-    }
-
-    void done()
-    {
-        if (fd < 0) return;
+        if (!sendAll(fd, &header, sizeof header)) {
+            stop();
+            return;
+        }
         ++sent;
         lastCost = cost;
     }

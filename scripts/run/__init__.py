@@ -16,8 +16,8 @@ The modules sit in three layers, and a module imports only from its own layer or
   request.py (what view was asked), targets.py (the viewer or a drawing built), and the tools:
   the library's module list, building (and the rebuild with the commands a build tree
   recorded, and its precompiled header of a drawing's first includes), dependency files, X
-  displays and windows, inotify, ffmpeg, the sanitizers, memcheck, the page server, and the
-  watch loop's warm start (warm.py).
+  displays and windows, inotify, ffmpeg, the sanitizers, memcheck, the page server, the stream
+  of a recorded program's frames, and the watch loop's warm start (warm.py).
 
 __main__.py, which runs the package, stands above them all."""
 
@@ -26,9 +26,8 @@ LAYERS = {
     "modes": ("once", "shows", "watch_mode", "web_mode", "memcheck_mode", "live", "capture",
               "record", "vector", "screenshot", "onxvfb", "packages", "apt_sources"),
     "shared": ("settings", "request", "targets", "failure", "build", "recorded", "pch", "depends",
-               "web",
-               "web_server", "inotify", "encode", "frame_times", "program_clock", "outputs",
-               "processes", "sanitize",
+               "web", "web_server", "inotify", "encode", "nut_stream", "frame_stream",
+               "frame_times", "program_clock", "outputs", "processes", "sanitize",
                "sanitizer_report", "memcheck", "memcheck_report", "xserver", "xwindows",
                "modules", "hints", "png", "warm"),
 }

@@ -1,12 +1,13 @@
 """The frames of a recording into their file, with ffmpeg.
 
 While the program runs, its frames stream into a lossless intermediate (QuickTime RLE, cheap
-to write, small for a drawing's flat colours), so that no more than a frame or two is ever held
-in memory, however long the recording. Once it has ended, the
-intermediate becomes the file asked for, each frame lasting its own time (frame_times.py): a GIF
-with a palette made from the frames themselves (so that a drawing of few colours keeps them
-exactly), H.264 or VP9 video, or numbered PNG files. The same frames at the same times make the same bytes every time: the
-encoders run bit-exact, on a fixed number of threads, and write no dates.
+to write, small for a drawing's flat colours), so that no more than the recorder's ring of
+frames (frame_stream.py) is ever held in memory, however long the recording. Once it has ended,
+the intermediate becomes the file asked for, each frame lasting its own time (frame_times.py): a
+GIF with a palette made from the frames themselves (so that a drawing of few colours keeps them
+exactly), H.264 or VP9 video, or numbered PNG files. The same frames at the same times make the
+same bytes every time: the encoders run bit-exact, on a fixed number of threads, and write no
+dates.
 
 ffmpeg runs in a session of its own, so that a Ctrl-C meant for the command does not kill it
 halfway: the command stops the take and has ffmpeg finish the file."""
@@ -17,7 +18,7 @@ import os
 import subprocess
 from pathlib import Path
 
-from . import frame_times
+from . import frame_times, nut_stream
 from .failure import Failure
 from .outputs import png_frame, png_frames
 from .processes import ended, start, tied
@@ -31,6 +32,18 @@ BITEXACT = ["-fflags", "+bitexact", "-flags:v", "+bitexact", "-map_metadata", "-
 # libx264 and libvpx split the work by thread, and their output with it: fixed, so that the
 # bytes are the same on every machine; 4 keeps most of the speed.
 THREADS = ["-threads", "4"]
+
+
+PIPE_ROOM = 16 << 20
+
+
+def pipe_room() -> int:
+    """The most a pipe's buffer may be made to hold, up to PIPE_ROOM."""
+    try:
+        with open("/proc/sys/fs/pipe-max-size") as most:
+            return min(PIPE_ROOM, int(most.read()))
+    except (OSError, ValueError):
+        return PIPE_ROOM
 
 
 MISSING = "ffmpeg is missing; install the Debian package ffmpeg (the record list of scripts/packages)"
@@ -47,34 +60,49 @@ def ffmpeg(*args: str) -> None:
 
 
 class Intermediate:
-    """The lossless file the frames stream into as they come."""
+    """The lossless file the frames stream into as they come. ffmpeg is started before the first
+    frame, so that its start (loading its libraries) overlaps the program's: the frames go to it
+    as a NUT stream (nut_stream.py), whose header gives their size once the first has come."""
 
-    def __init__(self, path: Path, width: int, height: int) -> None:
+    def __init__(self, path: Path) -> None:
         self.path = path
-        self.width, self.height = width, height
         self.frames = 0
-        # GL's rows come bottom up; the nominal rate is replaced when the file is made.
+        # GL's rows come bottom up; the nominal rate is replaced when the file is made. The
+        # frames are rgb24, which the encoder takes as they are.
         try:
             self.process = start(
-                [*QUIET, "-f", "rawvideo", "-pix_fmt", "bgra", "-s", f"{width}x{height}", "-r",
-                 "100", "-i", "-", "-vf", "vflip", "-c:v", "qtrle", "-pix_fmt", "rgb24", str(path)],
+                [*QUIET, "-f", "nut", "-i", "-", "-vf", "vflip", "-c:v", "qtrle", "-pix_fmt",
+                 "rgb24", str(path)],
                 own_group=True, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                 stderr=subprocess.PIPE)
         except FileNotFoundError:
             raise Failure(MISSING) from None
         assert self.process.stdin is not None
-        # Room for a few frames in the pipe, so that ffmpeg's pauses do not reach the program.
+        self.fd = self.process.stdin.fileno()
+        # Room for a frame or more in the pipe, so that ffmpeg's pauses do not reach this
+        # process: as much as the system lets a process ask for.
         try:
-            fcntl.fcntl(self.process.stdin.fileno(), fcntl.F_SETPIPE_SZ, 16 << 20)
+            fcntl.fcntl(self.fd, fcntl.F_SETPIPE_SZ, pipe_room())
         except OSError:
             pass
 
-    def add(self, bgra: memoryview) -> None:
-        assert self.process.stdin is not None
-        self.process.stdin.write(bgra)
+    def add(self, width: int, height: int, rgb: memoryview) -> None:
+        """One frame of width x height, R, G, B a pixel, rows bottom up (each frame of a take
+        the size of the first), written from where it is: no copy here."""
+        head = nut_stream.frame_header(self.frames, len(rgb))
+        if not self.frames:
+            head = nut_stream.header(width, height) + head
+        parts: list[bytes | memoryview] = [head, rgb]
+        while parts:
+            written = os.writev(self.fd, parts)
+            while parts and written >= len(parts[0]):
+                written -= len(parts.pop(0))
+            if parts and written:
+                parts[0] = memoryview(parts[0])[written:]
         self.frames += 1
 
     def close(self) -> None:
+        """Waits for the file to be finished; where no frame came, there is none."""
         assert self.process.stdin is not None and self.process.stderr is not None
         try:
             self.process.stdin.close()
@@ -82,7 +110,7 @@ class Intermediate:
             pass
         errors = self.process.stderr.read().decode(errors="replace").strip()
         status = self.process.wait()
-        if status != 0:
+        if status != 0 and self.frames:
             raise Failure(f"ffmpeg failed on the frames: {errors or ended(status)}")
 
 

@@ -19,11 +19,8 @@ def chunk(kind: bytes, data: bytes) -> bytes:
             struct.pack(">I", zlib.crc32(kind + data)))
 
 
-def from_bgra(width: int, height: int, bgra: bytes | bytearray | memoryview) -> bytes:
-    """The PNG of a frame as the recorder sends it: B, G, R, A a pixel, rows bottom up."""
-    pixels = memoryview(bgra)
-    rgb = bytearray(width * height * 3)
-    rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
+def from_rgb(width: int, height: int, rgb: bytes | bytearray | memoryview) -> bytes:
+    """The PNG of a frame as the recorder sends it: R, G, B a pixel, rows bottom up."""
     row = width * 3
     # Each row after its filter byte (0, none), from the top down.
     rows = b"".join(b"\0" + rgb[y * row:(y + 1) * row] for y in range(height - 1, -1, -1))

@@ -61,6 +61,12 @@ def ended(returncode: int) -> str:
     return f"ended by signal {number} ({signal_name(number)})"
 
 
+def ask_to_stop(process: subprocess.Popen | None) -> None:
+    """Terminates the process if it still runs, without waiting: stop() waits for it."""
+    if process is not None and process.poll() is None:
+        process.terminate()
+
+
 def stop(process: subprocess.Popen | None) -> None:
     """Terminates the process if it still runs and waits until it is gone; one that ignores the
     request is killed."""

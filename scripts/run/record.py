@@ -1,6 +1,7 @@
 """Recording a GLUT program's frames as it swaps them, into a GIF, a video or PNG files: the
 record entry, and view --record. The frames are read from GL inside the program by a library
-preloaded into it, and streamed to this process through a socket.
+preloaded into it, into memory it shares with this process, and streamed from there into ffmpeg
+(frame_stream.py).
 
 A take cut short (the program ended or stopped drawing, or the command got Ctrl-C or SIGTERM)
 keeps its frames in a valid file, and never in place of a file that was there: beside it, as
@@ -11,19 +12,17 @@ from __future__ import annotations
 
 import socket
 import statistics
-import struct
 from dataclasses import dataclass, field, replace
 from pathlib import Path
 
 from . import encode, program_clock
 from .failure import Failure
+from .frame_stream import MAGIC, FrameStream
 from .outputs import existing, partial, work_folder
-from .processes import Interrupted, Interruptions, ended, start, stop
+from .processes import Interrupted, Interruptions, ask_to_stop, ended, start, stop
 from .xserver import on_a_display
 
 DEFAULT_FRAMES = 150  # about 3 s of the viewer
-HEADER = struct.Struct("<4I2q")  # record/frame_stream.h
-MAGIC = 0x4656524F
 # How long the end of the last frame (the program's next swap) is waited for on the program's
 # clock, where drawing a frame is all the program's next swap waits on; without it, the last
 # frame lasts as long as the one before it.
@@ -77,27 +76,16 @@ class Pace:
         return [b - a for a, b in zip(times, times[1:])]
 
 
-def receive(connection: socket.socket, into: memoryview) -> bool:
-    """Fills into from the connection; False where the program closed its end first."""
-    got = 0
-    while got < len(into):
-        count = connection.recv_into(into[got:])
-        if count == 0:
-            return False
-        got += count
-    return True
-
-
-def end_of_take(connection: socket.socket, count: int) -> int | None:
+def end_of_take(frames: FrameStream, count: int) -> int | None:
     """The program's time at the swap after the last frame, or None where it did not come."""
-    header = bytearray(HEADER.size)
-    connection.settimeout(END_WAIT)
+    frames.connection.settimeout(END_WAIT)
     try:
-        if not receive(connection, memoryview(header)):
-            return None
+        header = frames.header()
     except socket.timeout:
         return None
-    magic, width, height, index, swap_ns, _ = HEADER.unpack(header)
+    if header is None:
+        return None
+    magic, width, height, index, swap_ns, _ = header
     if magic != MAGIC or index != count + 1 or width or height:
         raise Failure("the recorder's stream is out of step")
     return swap_ns
@@ -122,16 +110,18 @@ def stream(recording: Recording, env: dict[str, str], scratch: Path,
         raise Failure(f"{recording.who} could not start: {error.strerror}") from None
     finally:
         theirs.close()
-    intermediate: encode.Intermediate | None = None
     pace = Pace()
     short = ""
-    header, pixels = bytearray(HEADER.size), bytearray()
+    frames = FrameStream(ours, recording.who)
+    intermediate: encode.Intermediate | None = None
     try:
+        intermediate = encode.Intermediate(scratch / "frames.mov")
         ours.settimeout(recording.wait)
         while len(pace.swaps) < recording.frames:
             try:
                 with caught.waiting():
-                    if not receive(ours, memoryview(header)):
+                    header = frames.header()
+                    if header is None:
                         short = "ended"
                         break
             except socket.timeout:
@@ -140,30 +130,30 @@ def stream(recording: Recording, env: dict[str, str], scratch: Path,
             except Interrupted:
                 short = f"was stopped by {caught.told()}"
                 break
-            magic, width, height, index, swap_ns, cost_ns = HEADER.unpack(header)
+            magic, width, height, index, swap_ns, cost_ns = header
             if magic != MAGIC or index != len(pace.swaps) + 1:
-                raise Failure(f"{recording.who}: the recorder's stream is out of step")
-            if len(pixels) != width * height * 4:
-                pixels = bytearray(width * height * 4)
-            if not receive(ours, memoryview(pixels)):
-                short = "ended"
-                break
-            if intermediate is None:
-                intermediate = encode.Intermediate(scratch / "frames.mov", width, height)
-            intermediate.add(memoryview(pixels))
+                raise Failure(frames.out_of_step)
+            with frames.pixels(width, height) as pixels:
+                intermediate.add(width, height, pixels)
+            frames.free()
             pace.add(swap_ns, cost_ns)
         if not short and not recording.real_time:
-            pace.end = end_of_take(ours, len(pace.swaps))
+            pace.end = end_of_take(frames, len(pace.swaps))
     finally:
+        frames.close()
         ours.close()
-        stop(program)
-        if intermediate is not None:
-            intermediate.close()
+        # The program ends while ffmpeg finishes the file.
+        ask_to_stop(program)
+        try:
+            if intermediate is not None:
+                intermediate.close()
+        finally:
+            stop(program)
     # Told once the program is stopped: a program that closed the stream and was still running
     # has its status only now.
     if short == "ended" and program.returncode is not None:
         short = ended(program.returncode)
-    return intermediate, pace, short
+    return intermediate if pace.swaps else None, pace, short
 
 
 def record(recording: Recording, env: dict[str, str]) -> int:

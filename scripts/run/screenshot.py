@@ -15,7 +15,7 @@ from typing import Any, Callable, Dict, Optional
 from . import png
 from .failure import Failure
 from .processes import ended, stop, tied
-from .record import HEADER, MAGIC, receive
+from .frame_stream import MAGIC, FrameStream
 from .xserver import PrivateDisplay
 from .xwindows import first_viewable_window, program_window, wait_for_window
 
@@ -83,29 +83,29 @@ def frame(shot: Shot, display: PrivateDisplay) -> int:
         program = start(shot, env, {"ORVANDEL_RECORD_FD": theirs.fileno()})
     finally:
         theirs.close()
-    header = bytearray(HEADER.size)
+    frames = FrameStream(ours, shot.who)
     try:
         ours.settimeout(shot.wait)
         try:
-            whole = receive(ours, memoryview(header))
-            if whole:
-                magic, width, height, index, _, _ = HEADER.unpack(header)
-                if magic != MAGIC or index != shot.frame:
-                    raise Failure(f"{shot.who}: the recorder's stream is out of step")
-                pixels = bytearray(width * height * 4)
-                whole = receive(ours, memoryview(pixels))
+            header = frames.header()
         except socket.timeout:
             raise Failure(not_drawn(shot, display.name)) from None
-        if not whole:
+        if header is None:
             try:
                 program.wait(2)  # it closed the stream as it ended
             except subprocess.TimeoutExpired:
                 pass
             how = ended(program.returncode) if program.returncode is not None else "stopped"
             raise Failure(f"{shot.who} {how} before {frame_name(shot.frame)}")
+        magic, width, height, index, _, _ = header
+        if magic != MAGIC or index != shot.frame:
+            raise Failure(frames.out_of_step)
+        with frames.pixels(width, height) as pixels:
+            picture = png.from_rgb(width, height, pixels)
         # Written before the program is stopped, which takes a while of its own.
-        png.write(Path(shot.out), png.from_bgra(width, height, pixels))
+        png.write(Path(shot.out), picture)
     finally:
+        frames.close()
         ours.close()
         stop(program)
     return 0

@@ -228,7 +228,7 @@ def test_a_program_that_never_swaps_is_stopped_and_writes_nothing(tmp_path):
 def test_frames_read_through_the_pack_buffer_are_the_plain_reads(tmp_path):
     """The pack buffer's frames, queued before the swap and sent after it, against the frames
     that the plain read takes before the swap: pixel for pixel, in the same order."""
-    for way, extra in (("pack", {}), ("plain", {"ORVANDEL_RECORD_PLAIN_READ": "1"})):
+    for way, extra in (("pack", {"ORVANDEL_RECORD_PACK_BUFFER": "1"}), ("plain", {})):
         (tmp_path / way).mkdir()
         assert record("--frames", 12, tmp_path / way / "f.png", VIEWER, **extra).returncode == 0
     for n in range(1, 13):

@@ -309,12 +309,14 @@ void glReadBuffer(GLenum mode)
     record("glReadBuffer", {double(mode)});
     setQueried(GL_READ_BUFFER, static_cast<int>(mode));
 }
-// Fills the pixels with 0x5a, so that a test sees where they landed; RGBA bytes only.
+// Fills the pixels with 0x5a, so that a test sees where they landed: packed rows of bytes, three
+// a pixel for RGB or BGR, else four.
 void glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* pixels)
 {
     record("glReadPixels",
            {double(x), double(y), double(w), double(h), double(format), double(type)});
-    std::memset(pixels, 0x5a, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    const std::size_t pixel = format == GL_RGB || format == GL_BGR ? 3 : 4;
+    std::memset(pixels, 0x5a, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * pixel);
 }
 
 // GLU --------------------------------------------------------------------------------------------
