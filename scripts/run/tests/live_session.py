@@ -90,11 +90,17 @@ class Session:
         return self.process.wait(20)
 
     def still_running(self) -> bool:
-        try:
-            os.killpg(self.process.pid, 0)
-        except ProcessLookupError:
-            return False
-        return True
+        """Whether a process of the session's group still runs. One that has ended but is not
+        yet reaped does not count: a compiler's own child, orphaned by Ctrl-C, waits there for
+        the system's init to reap it, which in a container may take its time."""
+        for stat in Path("/proc").glob("[0-9]*/stat"):
+            try:
+                fields = stat.read_text().rsplit(")", 1)[1].split()
+            except (OSError, IndexError):
+                continue  # gone meanwhile
+            if int(fields[2]) == self.process.pid and fields[0] != "Z":
+                return True
+        return False
 
     def close(self) -> None:
         if self.still_running():

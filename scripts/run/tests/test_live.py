@@ -167,6 +167,10 @@ def test_on_a_display_the_old_window_stays_until_the_new_one_drew_its_first_fram
         said = session.wait_for(LAST_GOOD)
         assert re.search(r"live_drawing\.cpp ended by signal 6 \(SIGABRT\) before drawing a frame",
                          said), said
+        # The crashed program's window goes once the X server has seen its connection close.
+        deadline = time.monotonic() + 5
+        while drawing_windows(display.name) != [second] and time.monotonic() < deadline:
+            time.sleep(0.05)
         assert drawing_windows(display.name) == [second]
         assert near(pixel(second, display.name), (0, 255, 0))
 
