@@ -204,18 +204,32 @@ def alive(pid: int) -> bool:
     return True
 
 
+# The .gch files kept in a tree, the newest: a drawing's plain build and its warm start's
+# (another flag) each have one, and a change of includes one more; older ones are 11 MB each.
+KEPT = 3
+
+
 def tidy(folder: Path, keep: Plan | None) -> None:
-    """Takes out what builds of processes that have ended left half done, and, with keep, the
-    .gch files of other keys (a drawing's includes or flags as they were: 11 MB each). Their
-    headers stay: they are small, and a compile begun with one still reads it."""
+    """Takes out what builds of processes that have ended left half done, and, with keep (just
+    built), the .gch files of other keys beyond the newest KEPT. Their headers stay: they are
+    small, and a compile begun with one still reads it."""
+    built: list[tuple[int, Path]] = []
     for path in folder.iterdir():
         parts = path.name.split(".")
         if path.name.endswith(".tmp") and len(parts) > 2 and parts[-2].isdigit():
             if not alive(int(parts[-2])):
                 path.unlink(missing_ok=True)
-        elif keep and path.name.endswith((".h.gch", ".h.gch.d")) \
-                and not path.name.startswith(keep.header.name + "."):
-            path.unlink(missing_ok=True)
+        elif path.name.endswith(".h.gch"):
+            try:
+                built.append((path.stat().st_mtime_ns, path))
+            except OSError:
+                continue
+    if keep is None:
+        return
+    others = sorted((made for made in built if made[1] != keep.gch), reverse=True)
+    for _, gch in others[KEPT - 1:]:
+        gch.unlink(missing_ok=True)
+        Path(f"{gch}.d").unlink(missing_ok=True)
 
 
 # Between the includes and the same includes again, in the check that the second time is nothing.

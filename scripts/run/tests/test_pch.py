@@ -6,6 +6,7 @@ import os
 import shutil
 import subprocess
 import time
+import types
 from dataclasses import replace
 from pathlib import Path
 
@@ -168,7 +169,7 @@ def test_new_includes_get_a_header_of_their_own_and_a_changed_header_is_not_used
     first = ready(work, source)
 
     # An installed header newly included at the top: a new key, built in the background; the
-    # save itself compiles without one, and the old .gch goes once the new one is in place.
+    # save itself compiles without one; the old .gch stays, among the newest kept.
     guarded = "#pragma once\ninline int from_the_test() { return %d; }\n"
     (build_dir / "include" / HEADER).write_text(guarded % 1)
     save(source, drawing(include=f"#include <{HEADER}>"))
@@ -176,7 +177,7 @@ def test_new_includes_get_a_header_of_their_own_and_a_changed_header_is_not_used
     assert "-include" not in log_of(build_dir, source)
     second = ready(work, source)
     assert second.header != first.header and HEADER in second.text
-    assert not first.gch.exists()
+    assert first.gch.exists()
     save(source, drawing("int y = 3.5;", include=f"#include <{HEADER}>"))
     built(build_dir, source)
     assert f"-include {second.header}" in log_of(build_dir, source)
@@ -234,3 +235,19 @@ def test_a_compiler_other_than_gcc_gets_no_header(tree):
     built(build_dir, source, ("-DCMAKE_CXX_COMPILER=clang++",))
     assert "-include" not in log_of(build_dir, source)
     assert not (work / pch.FOLDER).exists()
+
+
+def test_only_the_newest_precompiled_headers_are_kept(tmp_path):
+    """A new .gch in place, those of other keys beyond the newest pch.KEPT go, with their
+    dependency files; headers and other files stay."""
+    names = [f"key{number}.h" for number in range(pch.KEPT + 2)]
+    for age, name in enumerate(names):
+        for path in (tmp_path / name, tmp_path / f"{name}.gch", tmp_path / f"{name}.gch.d"):
+            path.write_text("x")
+            os.utime(path, ns=(age * 10**9, age * 10**9))
+    newest = types.SimpleNamespace(gch=tmp_path / f"{names[-1]}.gch")
+    pch.tidy(tmp_path, newest)
+    kept = sorted(path.name for path in tmp_path.glob("*.gch"))
+    assert kept == sorted(f"{name}.gch" for name in names[-pch.KEPT:])
+    assert sorted(path.name for path in tmp_path.glob("*.gch.d")) == [f"{name}.d" for name in kept]
+    assert sorted(path.name for path in tmp_path.glob("*.h")) == sorted(names)
