@@ -248,6 +248,16 @@ int main(int argc, char** argv)
         if (request.words[0] == "signal" && request.words.size() == 3) {
             const pid_t pid = static_cast<pid_t>(std::atol(request.words[1].c_str()));
             if (running.count(pid)) kill(pid, std::atoi(request.words[2].c_str()));
+        } else if (request.words[0] == "resolve") {
+            // Of the names a drawing's shared object leaves to the process (it is linked without
+            // the C++ runtime that is loaded here already), those that nothing loaded defines:
+            // a drawing's own undefined references, which its program's link then tells of.
+            std::vector<std::string> missing = {"missing"};
+            for (std::size_t i = 1; i < request.words.size(); ++i) {
+                if (dlsym(RTLD_DEFAULT, request.words[i].c_str()) == nullptr)
+                    missing.push_back(request.words[i]);
+            }
+            sendWords(control, missing);
         } else if (request.words[0] == "run" && request.fds.size() >= 3) {
             std::fflush(nullptr);
             const pid_t pid = fork();

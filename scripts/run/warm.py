@@ -59,9 +59,12 @@ def compiler_id(work: Path) -> str | None:
 def shared_commands(commands: recorded.Commands, work: Path) -> recorded.Commands | None:
     """The tree's compile with position-independent code, into an object of its own (the
     dependency file the same as the tree's, so that make and the watch read what the last
-    compile read), and its link made a shared object of the same inputs. No undefined reference
-    and a main are required, as for the program. None where the commands are not of the shape
-    that a shared build can be made of."""
+    compile read), and its link made a shared object of the same inputs, a main required. The
+    link runs the linker itself, as the driver would, without the C++ runtime and the maths
+    library, which the launcher has loaded (most of a link's time is reading them): the names
+    left to them are checked against the launcher before a start (Starter). Where the driver
+    does not say how it links, the driver links, all libraries read and no name left undefined.
+    None where the commands are not of the shape that a shared build can be made of."""
     command = commands.compile.command
     if "-o" not in command[:-1]:
         return None
@@ -83,8 +86,30 @@ def shared_commands(commands: recorded.Commands, work: Path) -> recorded.Command
     line[at:at + 2] = ["-shared", "-Wl,--no-undefined", "-Wl,--require-defined=main", "-o",
                        str(shared_object(work))]
     line = [arg for arg in line if arg not in ("-pie", "-rdynamic")]
-    line = linker_line(line, link.folder) or line
+    direct = linker_line(line, link.folder)
+    if direct:
+        line = [arg for arg in direct if arg not in LOADED and arg != "--no-undefined"]
     return recorded.Commands(compile_step, (recorded.Step(line, link.folder),), commands.depfile)
+
+
+# What every drawing links that the launcher has loaded already: the C++ runtime, the maths
+# library, GCC's shared runtime.
+LOADED = ("-lstdc++", "-lm", "-lgcc_s")
+
+
+def undefined(shared: Path) -> list[str] | None:
+    """The names that shared needs defined elsewhere (weak ones left out: they may stay so);
+    None where nm cannot say."""
+    try:
+        listed = subprocess.run(["nm", "-D", "--undefined-only", str(shared)],
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                timeout=60)
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    if listed.returncode != 0:
+        return None
+    return [fields[1].split("@")[0] for fields in map(str.split, listed.stdout.splitlines())
+            if len(fields) == 2 and fields[0] == "U"]
 
 
 # The linker's own commands, as the compiler driver answers -### for a link line; kept for the
@@ -222,6 +247,31 @@ class Launcher:
             program.returncode = -signal.SIGKILL
         self.running.clear()
 
+    def missing(self, names: list[str]) -> list[str]:
+        """Of names, those that nothing the launcher has loaded defines."""
+        message = b"".join(word.encode() + b"\0" for word in ["resolve", *names])
+        try:
+            self.ours.send(message)
+        except OSError:
+            self.died()
+            raise LauncherGone() from None
+        return self.reply("missing")
+
+    def reply(self, kind: str) -> list[str]:
+        """The words after kind of the launcher's next message of that kind; the ends told
+        meanwhile are kept for their programs."""
+        while True:
+            words = self.next(READY_SECONDS)
+            if words is None:
+                self.close()
+                raise LauncherGone()
+            if words and words[0] == kind:
+                return words[1:]
+            if words[0] == "ended" and len(words) == 3:
+                program = self.running.pop(int(words[1]), None)
+                if program is not None:
+                    program.returncode = returncode(int(words[2]))
+
     def start(self, shared: Path, command: list[str], env: dict[str, str],
               stderr: int | None, fds: dict[str, int]) -> WarmProcess:
         """The program command[0] as it would run, its code from shared."""
@@ -236,18 +286,11 @@ class Launcher:
             self.died()
             raise LauncherGone() from None
         # What ends before the start is told is kept for the program it will be.
-        while True:
-            words = self.next(READY_SECONDS)
-            if words is None:
-                self.close()
-                raise LauncherGone()
-            if words[0] == "started" and len(words) == 2:
-                break
-            if words[0] == "ended" and len(words) == 3:
-                program = self.running.pop(int(words[1]), None)
-                if program is not None:
-                    program.returncode = returncode(int(words[2]))
-        pid = int(words[1])
+        started = self.reply("started")
+        if len(started) != 1:
+            self.close()
+            raise LauncherGone()
+        pid = int(started[0])
         if pid == 0:
             raise LauncherGone()
         program = WarmProcess(self, pid, command)
@@ -346,7 +389,10 @@ class Starter:
                 launcher = self.launched(env)
                 if launcher is not None:
                     try:
-                        return launcher.start(shared, command, env, stderr, fds)
+                        names = undefined(shared)
+                        # A name nothing defines: the program's own link says which, and where.
+                        if names is not None and not launcher.missing(names):
+                            return launcher.start(shared, command, env, stderr, fds)
                     except LauncherGone:
                         self.launcher = None
                         self.failed = True

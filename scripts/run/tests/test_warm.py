@@ -29,6 +29,7 @@ DRAWING = r"""#include <orvandel/core/glut.h>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
 struct Early {
@@ -49,6 +50,11 @@ int main(int argc, char** argv)
     std::string line;
     std::getline(std::cin, line);
     std::printf("stdin: %s\n", line.c_str());
+    try {  // unwound through the shared object as through the program
+        throw std::runtime_error("thrown and caught");
+    } catch (const std::exception& error) {
+        std::printf("%s\n", error.what());
+    }
     std::fflush(stdout);
     if (argc > 1 && std::strcmp(argv[1], "crash") == 0) std::abort();
     if (argc > 1 && std::strcmp(argv[1], "window") == 0) {
@@ -130,7 +136,7 @@ def test_a_warm_start_is_the_program_s_own_start(built, recorder_dir, display, a
     # The same output, the program's own path as argv[0], the line from the terminal's stdin.
     assert warm_run.stdout == plain.stdout
     assert plain.stdout.startswith(f"static initializer\nargv[0]={built[0]}\n")
-    assert "stdin: a line typed\n" in plain.stdout
+    assert "stdin: a line typed\nthrown and caught\n" in plain.stdout
     for number, arg in enumerate(args, 1):
         assert f"argv[{number}]={arg}\n" in plain.stdout
     assert plain.stdout.endswith("atexit\n") == (args[:1] not in (["crash"], ["window"]))
@@ -189,11 +195,7 @@ def test_a_shared_build_leaves_the_program_to_the_next_plain_build(tmp_path):
         shutil.rmtree(work, ignore_errors=True)
 
 
-@pytest.mark.parametrize("mistake, told", [
-    ("int main(int argc", "int not_main(int argc"),
-    ("std::atexit(", "void never_defined(); never_defined(); std::atexit("),
-], ids=["no main", "undefined reference"])
-def test_a_shared_build_fails_where_the_program_s_would(tmp_path, mistake, told):
+def test_a_shared_build_without_main_fails_as_the_program_s_would(tmp_path):
     source = tmp_path / "failing_drawing.cpp"
     source.write_text(DRAWING)
     work = BUILD_DIR / "one-file" / source.stem
@@ -201,13 +203,49 @@ def test_a_shared_build_fails_where_the_program_s_would(tmp_path, mistake, told)
     try:
         build.drawing(ROOT, BUILD_DIR, source, source.name, say=False)
         time.sleep(0.01)
-        source.write_text(DRAWING.replace(mistake, told))
+        source.write_text(DRAWING.replace("int main(int argc", "int not_main(int argc"))
         with pytest.raises(Failure) as shared_failure:
             build.drawing(ROOT, BUILD_DIR, source, source.name, say=False, shared=True)
         with pytest.raises(Failure) as plain_failure:
             build.drawing(ROOT, BUILD_DIR, source, source.name, say=False)
         assert shared_failure.value.told("view") == plain_failure.value.told("view")
         assert not warm.shared_object(work).exists()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def test_an_undefined_reference_is_told_at_the_start_as_the_program_s_link_tells_it(tmp_path):
+    """The shared object is linked without the C++ runtime, so its link leaves names undefined;
+    before a start the launcher is asked for them, and one that nothing defines is told by the
+    program's own link, with no program started."""
+    source = tmp_path / "failing_drawing.cpp"
+    source.write_text(DRAWING)
+    work = BUILD_DIR / "one-file" / source.stem
+    shutil.rmtree(work, ignore_errors=True)
+    launcher = warm.build_launcher(ROOT, BUILD_DIR)
+    assert launcher is not None
+    try:
+        build.drawing(ROOT, BUILD_DIR, source, source.name, say=False)
+        time.sleep(0.01)
+        source.write_text(DRAWING.replace("std::atexit(",
+                                          "void never_defined(); never_defined(); std::atexit("))
+        build.drawing(ROOT, BUILD_DIR, source, source.name, say=False, shared=True)
+        shared = warm.shared_object(work)
+        left = warm.undefined(shared)
+        assert "_Z13never_definedv" in left
+        starter = warm.Starter(lambda: launcher, lambda: build.drawing(
+            ROOT, BUILD_DIR, source, source.name, say=False))
+        assert starter.ready(BUILD_DIR)
+        try:
+            assert starter.launched(dict(os.environ)).missing(left) == ["_Z13never_definedv"]
+            with pytest.raises(Failure) as at_start:
+                starter.start(shared)([str(work / source.stem)], dict(os.environ), None, {})
+        finally:
+            starter.close()
+        with pytest.raises(Failure) as plain_failure:
+            build.drawing(ROOT, BUILD_DIR, source, source.name, say=False)
+        assert at_start.value.told("view") == plain_failure.value.told("view")
+        assert "undefined reference to `never_defined()'" in at_start.value.told("view")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
