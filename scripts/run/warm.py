@@ -11,6 +11,7 @@ import os
 import shlex
 import signal
 import socket
+import struct
 import subprocess
 import time
 from pathlib import Path
@@ -98,18 +99,30 @@ LOADED = ("-lstdc++", "-lm", "-lgcc_s")
 
 
 def undefined(shared: Path) -> list[str] | None:
-    """The names that shared needs defined elsewhere (weak ones left out: they may stay so);
-    None where nm cannot say."""
+    """The names that the shared object needs defined elsewhere, from its dynamic symbol table
+    (weak ones left out: they may stay so); None where it is not a 64-bit little-endian ELF
+    file as the linker writes one here. Read here: nm loads every linker plugin it finds, which
+    costs more than the link saves."""
     try:
-        listed = subprocess.run(["nm", "-D", "--undefined-only", str(shared)],
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                                timeout=60)
-    except (OSError, subprocess.TimeoutExpired):
+        data = shared.read_bytes()
+        if data[:6] != b"\x7fELF\x02\x01":
+            return None
+        offset, = struct.unpack_from("<Q", data, 0x28)  # e_shoff
+        size, count = struct.unpack_from("<HH", data, 0x3A)  # e_shentsize, e_shnum
+        sections = [struct.unpack_from("<IIQQQQIIQQ", data, offset + i * size) for i in range(count)]
+        names: list[str] = []
+        for _, kind, _, _, at, length, link, _, _, entry in sections:
+            if kind != 11 or not entry:  # SHT_DYNSYM
+                continue
+            strings_at = sections[link][4]
+            for symbol in range(at, at + length, entry):
+                name, info, _, index = struct.unpack_from("<IBBH", data, symbol)
+                if name and index == 0 and info >> 4 == 1:  # undefined, STB_GLOBAL
+                    end = data.index(b"\0", strings_at + name)
+                    names.append(data[strings_at + name:end].decode())
+        return names
+    except (OSError, struct.error, IndexError, ValueError):
         return None
-    if listed.returncode != 0:
-        return None
-    return [fields[1].split("@")[0] for fields in map(str.split, listed.stdout.splitlines())
-            if len(fields) == 2 and fields[0] == "U"]
 
 
 # The linker's own commands, as the compiler driver answers -### for a link line; kept for the
