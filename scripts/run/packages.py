@@ -96,7 +96,8 @@ def install(packages: Sequence[str], what: str, run: Run = subprocess.call,
             check: Callable[[Sequence[str]], set[str]] = installed) -> None:
     """Installs those of the packages that are missing, with one apt-get update first; fails,
     naming them, with any still missing after."""
-    missing = [p for p in packages if p not in check(packages)]
+    have = check(packages)  # one query for them all: each costs dpkg's whole status file
+    missing = [p for p in packages if p not in have]
     if not missing:
         return
     print(f"Installing: {' '.join(missing)}", flush=True)
@@ -106,7 +107,8 @@ def install(packages: Sequence[str], what: str, run: Run = subprocess.call,
     if run([*apt, "-o", "DPkg::Lock::Timeout=300", "update", "-qq"]) == 0:
         run([*apt, "-o", "DPkg::Lock::Timeout=300", "install", "-y", "-qq",
              "--no-install-recommends", *missing])
-    still = [p for p in missing if p not in check(missing)]
+    have = check(missing)
+    still = [p for p in missing if p not in have]
     if still:
         raise Failure(f"apt-get could not install {' '.join(still)}, of {what}")
 

@@ -71,6 +71,7 @@ class Apt:
         self.broken = set(broken)
         self.update_status = update_status
         self.commands = []
+        self.queries = 0  # of dpkg, each of which reads its whole status file
 
     def run(self, command):
         self.commands.append(command)
@@ -81,6 +82,7 @@ class Apt:
         return 1 if self.broken else 0
 
     def check(self, names):
+        self.queries += 1
         return self.present & set(names)
 
     def verbs(self):
@@ -95,6 +97,7 @@ def test_nothing_missing_runs_no_apt(capsys):
     apt = Apt(installed=["g++", "make"])
     install(apt, ["g++", "make"])
     assert apt.commands == [] and capsys.readouterr().out == ""
+    assert apt.queries == 1
 
 
 def test_the_missing_ones_after_one_update(capsys):
@@ -104,6 +107,7 @@ def test_the_missing_ones_after_one_update(capsys):
     assert apt.commands[1][-2:] == ["make", "cmake"]
     assert "DEBIAN_FRONTEND=noninteractive" in apt.commands[1]
     assert capsys.readouterr().out == "Installing: make cmake\n"
+    assert apt.queries == 2  # what is missing, then what still is
 
 
 def test_packages_that_do_not_install_fail_by_name():
