@@ -61,6 +61,7 @@ TEST_F(TextImageCalls, TrueTypeQuadsAreTheSameFromWhatTheFontKeepsAsFromItsTable
     // The first draw looks each glyph and pair up in the font's tables; later ones take what the
     // font kept: printable ASCII's pairs by code point, the others (with é) in slots by glyph.
     const std::string text = "AVTo Wa T\xC3\xA9l\xC3\xA9 AV";
+    setQueriedValues(GL_VIEWPORT, {0, 0, 640, 480});  // a window's, so that the pen is placed
     Font font;
     ASSERT_TRUE(loadDefaultFont(16, font).ok);
     const Stream first = trueTypeQuads(text, font);

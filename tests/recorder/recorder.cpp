@@ -218,6 +218,8 @@ void glGetIntegerv(GLenum name, GLint* value)
     const auto many = queriedValues().find(name);
     if (many == queriedValues().end()) {
         *value = queriedValue(name);
+        // A query of four values not set answers zeros for the other three, never leaves them.
+        if (name == GL_VIEWPORT || name == GL_SCISSOR_BOX) value[1] = value[2] = value[3] = 0;
         return;
     }
     for (std::size_t i = 0; i < many->second.size(); ++i)
