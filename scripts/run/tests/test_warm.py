@@ -4,6 +4,7 @@ stdout, its static initializers and atexit, its exit status or crash, its first 
 the recorder); the loop starts its builds that way, and nothing of it outlives the loop; where
 the launcher is not there, programs start as they always did. Against the library of the build
 tree (BUILD_DIR, or build/), on real Xvfb servers."""
+import contextlib
 import os
 import re
 import shutil
@@ -172,16 +173,27 @@ def test_without_a_launcher_a_program_starts_as_it_always_did(built, tmp_path):
     assert not starter.ready(BUILD_DIR)  # and plain starts from then on
 
 
-def test_a_shared_build_leaves_the_program_to_the_next_plain_build(tmp_path):
-    source = tmp_path / "shared_drawing.cpp"
+@contextlib.contextmanager
+def built_then_saved(tmp_path, name, text):
+    """The drawing built as its program, then saved as text, not built again yet: its source,
+    its tree and its program; the tree removed after."""
+    source = tmp_path / f"{name}.cpp"
     source.write_text(DRAWING)
     work = BUILD_DIR / "one-file" / source.stem
     shutil.rmtree(work, ignore_errors=True)
     try:
         program = build.drawing(ROOT, BUILD_DIR, source, source.name, say=False)
+        time.sleep(0.01)  # a save that the files' times tell from the build
+        source.write_text(text)
+        yield source, work, program
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def test_a_shared_build_leaves_the_program_to_the_next_plain_build(tmp_path):
+    with built_then_saved(tmp_path, "shared_drawing",
+                          DRAWING.replace("atexit\\n", "at exit\\n")) as (source, work, program):
         plain_bytes = program.read_bytes()
-        time.sleep(0.01)
-        source.write_text(DRAWING.replace("atexit\\n", "at exit\\n"))
         build.drawing(ROOT, BUILD_DIR, source, source.name, say=False, shared=True)
         shared = warm.shared_object(work)
         assert shared.is_file() and b"at exit" in shared.read_bytes()
@@ -191,44 +203,29 @@ def test_a_shared_build_leaves_the_program_to_the_next_plain_build(tmp_path):
         assert b"at exit" in program.read_bytes()
         log = (BUILD_DIR / "one-file" / f"{source.stem}.log").read_text()
         assert "up to date" not in log and "-fPIC" not in log  # the program's own compile
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def test_a_shared_build_without_main_fails_as_the_program_s_would(tmp_path):
-    source = tmp_path / "failing_drawing.cpp"
-    source.write_text(DRAWING)
-    work = BUILD_DIR / "one-file" / source.stem
-    shutil.rmtree(work, ignore_errors=True)
-    try:
-        build.drawing(ROOT, BUILD_DIR, source, source.name, say=False)
-        time.sleep(0.01)
-        source.write_text(DRAWING.replace("int main(int argc", "int not_main(int argc"))
+    with built_then_saved(tmp_path, "failing_drawing",
+                          DRAWING.replace("int main(int argc", "int not_main(int argc")) \
+            as (source, work, _):
         with pytest.raises(Failure) as shared_failure:
             build.drawing(ROOT, BUILD_DIR, source, source.name, say=False, shared=True)
         with pytest.raises(Failure) as plain_failure:
             build.drawing(ROOT, BUILD_DIR, source, source.name, say=False)
         assert shared_failure.value.told("view") == plain_failure.value.told("view")
         assert not warm.shared_object(work).exists()
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def test_an_undefined_reference_is_told_at_the_start_as_the_program_s_link_tells_it(tmp_path):
     """The shared object is linked without the C++ runtime, so its link leaves names undefined;
     before a start the launcher is asked for them, and one that nothing defines is told by the
     program's own link, with no program started."""
-    source = tmp_path / "failing_drawing.cpp"
-    source.write_text(DRAWING)
-    work = BUILD_DIR / "one-file" / source.stem
-    shutil.rmtree(work, ignore_errors=True)
     launcher = warm.build_launcher(ROOT, BUILD_DIR)
     assert launcher is not None
-    try:
-        build.drawing(ROOT, BUILD_DIR, source, source.name, say=False)
-        time.sleep(0.01)
-        source.write_text(DRAWING.replace("std::atexit(",
-                                          "void never_defined(); never_defined(); std::atexit("))
+    with built_then_saved(tmp_path, "failing_drawing", DRAWING.replace(
+            "std::atexit(", "void never_defined(); never_defined(); std::atexit(")) \
+            as (source, work, _):
         build.drawing(ROOT, BUILD_DIR, source, source.name, say=False, shared=True)
         shared = warm.shared_object(work)
         left = warm.undefined(shared)
@@ -246,8 +243,6 @@ def test_an_undefined_reference_is_told_at_the_start_as_the_program_s_link_tells
             build.drawing(ROOT, BUILD_DIR, source, source.name, say=False)
         assert at_start.value.told("view") == plain_failure.value.told("view")
         assert "undefined reference to `never_defined()'" in at_start.value.told("view")
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def processes_of(pid):
