@@ -64,7 +64,8 @@ bool sendWords(int fd, const std::vector<std::string>& words)
 std::string folderOf(void* handle)
 {
     link_map* map = nullptr;
-    if (handle == nullptr || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) return "";
+    if (handle == nullptr || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
+        return "";
     const std::string path = map->l_name;
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? "" : path.substr(0, slash);
@@ -159,11 +160,13 @@ bool receive(int control, Request& request)
     const std::string& folder = request.words.at(at++);
     std::vector<char*> argv;
     const std::size_t argc = std::stoul(request.words.at(at++));
-    for (std::size_t i = 0; i < argc; ++i) argv.push_back(const_cast<char*>(request.words.at(at++).c_str()));
+    for (std::size_t i = 0; i < argc; ++i)
+        argv.push_back(const_cast<char*>(request.words.at(at++).c_str()));
     argv.push_back(nullptr);
     const std::size_t envc = std::stoul(request.words.at(at++));
     std::vector<char*> env;
-    for (std::size_t i = 0; i < envc; ++i) env.push_back(const_cast<char*>(request.words.at(at++).c_str()));
+    for (std::size_t i = 0; i < envc; ++i)
+        env.push_back(const_cast<char*>(request.words.at(at++).c_str()));
     env.push_back(nullptr);
     const std::size_t namec = std::stoul(request.words.at(at++));
 
@@ -175,7 +178,8 @@ bool receive(int control, Request& request)
         else fcntl(i, F_SETFD, 0);
     }
     for (int i = 0; i < 3; ++i) {
-        if (streams[i] > 2 && streams[i] != streams[(i + 1) % 3] && streams[i] != streams[(i + 2) % 3])
+        if (streams[i] > 2 && streams[i] != streams[(i + 1) % 3] &&
+            streams[i] != streams[(i + 2) % 3])
             close(streams[i]);
     }
     environ = env.data();
