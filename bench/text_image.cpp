@@ -83,12 +83,7 @@ int main(int argc, char** argv)
     }
     for (int i = 0; i < 100; ++i) line.push_back(static_cast<char>('!' + (i * 37) % 94));
     picture = makeImage(1024, 1024, {200, 120, 40, 255});
-    glViewport(0, 0, 640, 480);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 640, 0, 480, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    pixelView();
     textLibrary();  // the atlas's texture and the image's made once, before timing
     imageLibrary();
     rawLine = makeRawText(font, line);

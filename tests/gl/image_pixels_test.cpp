@@ -21,14 +21,9 @@ Image testImage()
 }
 
 // Window coordinates one unit a pixel, cleared to background.
-void pixelView(Rgb background)
+void clearedPixelView(Rgb background)
 {
-    glViewport(0, 0, 640, 480);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 640, 0, 480, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    pixelView();
     glClearColor(background.r, background.g, background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -63,7 +58,7 @@ TEST(ImagePixels, OneUnitAPixelShowsEachImagePixelOnOneWindowPixelInAnyCornerOrd
         float x1, y1, x2, y2;
     } corners[] = {{100, 100, 105, 103}, {105, 103, 100, 100}, {100, 103, 105, 100}};
     for (const auto& c : corners) {
-        pixelView({0, 0, 0});
+        clearedPixelView({0, 0, 0});
         drawImage(image, c.x1, c.y1, c.x2, c.y2);
         EXPECT_TRUE(showsImage(image, 100, 100, 1))
             << "corners (" << c.x1 << ", " << c.y1 << ") (" << c.x2 << ", " << c.y2 << ")";
@@ -78,11 +73,11 @@ TEST(ImagePixels, OneUnitAPixelShowsEachImagePixelOnOneWindowPixelInAnyCornerOrd
 TEST(ImagePixels, ScaledThreeTimesEachPixelIsABlockAndAChangeShowsOnTheNextDraw)
 {
     Image image = testImage();
-    pixelView({0, 0, 0});
+    clearedPixelView({0, 0, 0});
     drawImage(image, 200, 50, 215, 59);
     EXPECT_TRUE(showsImage(image, 200, 50, 3));
     setImagePixel(image, 4, 0, {255, 255, 0, 255});
-    pixelView({0, 0, 0});
+    clearedPixelView({0, 0, 0});
     drawImage(image, 200, 50, 215, 59);
     EXPECT_TRUE(probeRect(readGlBuffer(GL_BACK, {212, 56, 3, 3}), {1, 1, 0}, 0.5f / 255))
         << "the changed pixel, top right";
@@ -92,7 +87,7 @@ TEST(ImagePixels, ScaledThreeTimesEachPixelIsABlockAndAChangeShowsOnTheNextDraw)
 TEST(ImagePixels, AlphaAndTintBlendOverTheBackground)
 {
     Image image = makeImage(2, 2, {255, 255, 255, 128});
-    pixelView({0, 0, 1});
+    clearedPixelView({0, 0, 1});
     drawImage(image, 10, 10, 12, 12, {1, 0, 0}, 1);
     // Red at 128/255 over blue: (a, 0, 1 - a).
     const float a = 128 / 255.0f;

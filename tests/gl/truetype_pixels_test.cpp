@@ -57,14 +57,10 @@ Reference rasterised(const Font& font, const std::vector<int>& glyphs, int ox, i
     return r;
 }
 
-void pixelView()
+// Window coordinates one unit a pixel, cleared to black.
+void blackPixelView()
 {
-    glViewport(0, 0, 640, 480);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 640, 0, 480, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    pixelView();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -101,7 +97,7 @@ protected:
 
 TEST_F(TrueTypePixels, AStringMatchesTheRasterisersBitmapAtItsWholePixelPlace)
 {
-    pixelView();
+    blackPixelView();
     // Kerned pairs (AV, To) and descenders; the start lands on the nearest pixel, (50, 201).
     drawText(50.3f, 200.6f, "AVTo jag", {1, 1, 1}, font);
     std::vector<int> glyphs;
@@ -117,7 +113,7 @@ TEST_F(TrueTypePixels, AStringMatchesTheRasterisersBitmapAtItsWholePixelPlace)
 TEST_F(TrueTypePixels, ACodePointTheFontLacksDrawsItsMissingGlyphBox)
 {
     ASSERT_EQ(stbtt_FindGlyphIndex(&info, 0x4E00), 0) << "DejaVu Sans has no CJK";
-    pixelView();
+    blackPixelView();
     drawText(100, 300,
              "a\xE4\xB8\x80"
              "b",
@@ -127,7 +123,7 @@ TEST_F(TrueTypePixels, ACodePointTheFontLacksDrawsItsMissingGlyphBox)
     int lit = 0;
     EXPECT_TRUE(matches(rasterised(font, glyphs, 100, 300), lit));
     // The box alone, drawn where nothing else is: it has pixels of its own.
-    pixelView();
+    blackPixelView();
     drawText(100, 300, "\xE4\xB8\x80", {1, 1, 1}, font);
     EXPECT_TRUE(matches(rasterised(font, {0}, 100, 300), lit));
     EXPECT_GT(lit, 20) << "the missing-glyph box shows";

@@ -35,16 +35,6 @@ extern "C" void orvandelVectorText(const char* utf8, const char* fontName, int p
 
 namespace {
 
-void pixelView()
-{
-    glViewport(0, 0, 640, 480);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 640, 0, 480, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 TEST(VectorText, InFeedbackModeTheTextGoesToTheRecorderAsTextAndNoQuadIsFedBack)
 {
     Font font;

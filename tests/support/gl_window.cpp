@@ -33,6 +33,16 @@ int openTestWindow()
     return windowId;
 }
 
+void pixelView()
+{
+    glViewport(0, 0, viewerModel::windowWidth, viewerModel::windowHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, viewerModel::windowWidth, 0, viewerModel::windowHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
 void closeTestWindow()
 {
     if (windowId == 0) return;

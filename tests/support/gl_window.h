@@ -31,6 +31,11 @@ PixelImage readGlBuffer(GLenum buffer, PixelRect rect);
 // glutSwapBuffers: it sees only what the swap brought to the screen.
 PixelImage readShownWindow(PixelRect rect);
 
+// Window coordinates one unit a pixel over the whole test window: its viewport, an orthographic
+// projection from (0, 0) at the bottom-left, and the identity for the model-view; the matrix mode
+// left at GL_MODELVIEW.
+void pixelView();
+
 // Destroys the window and shuts GLUT down, so that the X server can go first.
 void closeTestWindow();
 
