@@ -24,16 +24,23 @@ def _boxes(data: bytes, start: int, end: int):
     """(type, offset, header length, size) of each box from start to end."""
     at = start
     while at + 8 <= end:
-        size, kind = struct.unpack_from(">I4s", data, at)
-        header = 8
-        if size == 1:
-            size, header = struct.unpack_from(">Q", data, at + 8)[0], 16
-        elif size == 0:
-            size = end - at
-        if size < header or at + size > end:
-            raise Failure(f"{DAMAGED} is damaged near byte {at}")
+        kind, header, size = _box(data, at, at, end)
         yield kind, at, header, size
         at += size
+
+
+def _box(head: bytes, where: int, at: int, end: int) -> tuple[bytes, int, int]:
+    """The type, header length and size of the box whose header is at where in head, and at at
+    in the file, whose boxes end at end."""
+    size, kind = struct.unpack_from(">I4s", head, where)
+    header = 8
+    if size == 1:
+        size, header = struct.unpack_from(">Q", head, where + 8)[0], 16
+    elif size == 0:
+        size = end - at
+    if size < header or at + size > end:
+        raise Failure(f"{DAMAGED} is damaged near byte {at}")
+    return kind, header, size
 
 
 def _find(data: bytes, start: int, end: int, kind: bytes) -> bytes | None:
@@ -84,15 +91,7 @@ def _top_boxes(file: BinaryIO, end: int):
     at = 0
     while at + 8 <= end:
         file.seek(at)
-        head = file.read(16)
-        size, kind = struct.unpack_from(">I4s", head)
-        header = 8
-        if size == 1:
-            size, header = struct.unpack_from(">Q", head, 8)[0], 16
-        elif size == 0:
-            size = end - at
-        if size < header or at + size > end:
-            raise Failure(f"{DAMAGED} is damaged near byte {at}")
+        kind, header, size = _box(file.read(16), 0, at, end)
         yield kind, at, header, size
         at += size
 

@@ -135,9 +135,9 @@ def linker_line(command: list[str], folder: Path) -> list[str] | None:
     """The command that the driver runs to link command, the link-time optimiser's plugin left
     out: a drawing's objects are not made for it. None where the driver does not say, or the
     link asks for that optimiser."""
-    key = tuple(command)
-    if key not in _LINKER_LINES:
-        _LINKER_LINES[key] = None
+    asked_for = tuple(command)
+    if asked_for not in _LINKER_LINES:
+        _LINKER_LINES[asked_for] = None
         if not any(arg.startswith(("-flto", "-fuse-linker-plugin")) for arg in command):
             try:
                 asked = subprocess.run([*command, "-###"], cwd=folder, stdout=subprocess.DEVNULL,
@@ -148,8 +148,8 @@ def linker_line(command: list[str], folder: Path) -> list[str] | None:
             jobs = [line for line in asked.stderr.splitlines() if line.startswith(" ")] \
                 if asked and asked.returncode == 0 else []
             if jobs:
-                _LINKER_LINES[key] = without_plugin(shlex.split(jobs[-1]))
-    return _LINKER_LINES[key]
+                _LINKER_LINES[asked_for] = without_plugin(shlex.split(jobs[-1]))
+    return _LINKER_LINES[asked_for]
 
 
 def without_plugin(line: list[str]) -> list[str]:
@@ -248,10 +248,27 @@ class Launcher:
             if words is None:
                 return
             seconds = 0
-            if words[0] == "ended" and len(words) == 3:
-                program = self.running.pop(int(words[1]), None)
-                if program is not None:
-                    program.returncode = returncode(int(words[2]))
+            self.kept(words)
+
+    def kept(self, words: list[str]) -> None:
+        """An end the launcher told, kept for its program."""
+        if len(words) == 3 and words[0] == "ended":
+            program = self.running.pop(int(words[1]), None)
+            if program is not None:
+                program.returncode = returncode(int(words[2]))
+
+    def send(self, words: list[str], fds: list[int] | None = None) -> None:
+        """A message of words, each ended by a NUL, with the descriptors fds; LauncherGone where
+        the launcher is gone."""
+        message = b"".join(word.encode() + b"\0" for word in words)
+        try:
+            if fds:
+                socket.send_fds(self.ours, [message], fds)
+            else:
+                self.ours.send(message)
+        except OSError:
+            self.died()
+            raise LauncherGone() from None
 
     def died(self) -> None:
         """The launcher is gone, and its programs with it (they die with it)."""
@@ -262,12 +279,7 @@ class Launcher:
 
     def missing(self, names: list[str]) -> list[str]:
         """Of names, those that nothing the launcher has loaded defines."""
-        message = b"".join(word.encode() + b"\0" for word in ["resolve", *names])
-        try:
-            self.ours.send(message)
-        except OSError:
-            self.died()
-            raise LauncherGone() from None
+        self.send(["resolve", *names])
         return self.reply("missing")
 
     def reply(self, kind: str) -> list[str]:
@@ -280,10 +292,7 @@ class Launcher:
                 raise LauncherGone()
             if words and words[0] == kind:
                 return words[1:]
-            if words[0] == "ended" and len(words) == 3:
-                program = self.running.pop(int(words[1]), None)
-                if program is not None:
-                    program.returncode = returncode(int(words[2]))
+            self.kept(words)
 
     def start(self, shared: Path, command: list[str], env: dict[str, str],
               stderr: int | None, fds: dict[str, int]) -> WarmProcess:
@@ -292,12 +301,7 @@ class Launcher:
         words = ["run", str(shared), os.getcwd(), str(len(command)), *command,
                  str(len(env)), *(f"{name}={value}" for name, value in env.items()),
                  str(len(fds)), *fds]
-        message = b"".join(word.encode() + b"\0" for word in words)
-        try:
-            socket.send_fds(self.ours, [message], [*streams, *fds.values()])
-        except OSError:
-            self.died()
-            raise LauncherGone() from None
+        self.send(words, [*streams, *fds.values()])
         # What ends before the start is told is kept for the program it will be.
         started = self.reply("started")
         if len(started) != 1:
@@ -312,9 +316,9 @@ class Launcher:
 
     def signal(self, pid: int, number: int) -> None:
         try:
-            self.ours.send(f"signal\0{pid}\0{int(number)}\0".encode())
-        except OSError:
-            self.died()
+            self.send(["signal", str(pid), str(int(number))])
+        except LauncherGone:
+            pass  # and its programs with it
 
     def close(self) -> None:
         self.ours.close()
