@@ -25,7 +25,7 @@ from dataclasses import dataclass, replace
 from pathlib import Path
 
 from .depends import rule_files
-from .recorded import Commands, Step, newest
+from .recorded import Commands, Step, compiler as configured_compiler, newest
 
 FOLDER = "pch"
 # A directive of the leading run, once its comments are taken out: an include of a header by
@@ -36,8 +36,6 @@ INCLUDE = re.compile(r"[ \t]*#[ \t]*include[ \t]*(<[^<>\"'\\]+>)[ \t]*")
 WITH_ARGUMENT = ("-o", "-MF", "-MT", "-MQ")
 ALONE = ("-c", "-MD", "-MMD", "-MP")
 JOINED = ("-MF", "-MT", "-MQ")  # with the argument in the same word
-# The tree's record of its compiler, written by its first configure.
-COMPILER_FILES = "CMakeFiles/*/CMakeCXXCompiler.cmake"
 
 
 def uncommented(line: str, in_comment: bool) -> tuple[str, bool]:
@@ -85,17 +83,6 @@ def prefix(text: str) -> list[str]:
     return found
 
 
-def gcc_tree(folder: Path, compiler: str) -> bool:
-    """Whether the build tree in folder was configured with GCC as compiler, the compiler of the
-    command."""
-    for path in folder.glob(COMPILER_FILES):
-        text = path.read_text(errors="replace")
-        if (f'set(CMAKE_CXX_COMPILER "{compiler}")' in text
-                and 'set(CMAKE_CXX_COMPILER_ID "GNU")' in text):
-            return True
-    return False
-
-
 def flags_and_source(step: Step) -> tuple[list[str], str] | None:
     """The compile's own flags (its command less the output, the source and the dependency
     file, in order) and its source: what the header is built with. None where the command is not
@@ -140,7 +127,8 @@ def plan(commands: Commands) -> Plan | None:
     step = commands.compile
     compiler = step.command[0]
     parts = flags_and_source(step)
-    if parts is None or not gcc_tree(step.folder, compiler):
+    # GCC's .gch, for the compiler the tree was configured with.
+    if parts is None or configured_compiler(step.folder) != (compiler, "GNU"):
         return None
     flags, source = parts
     try:

@@ -95,6 +95,21 @@ def run(commands: Commands, verbose: bool = False) -> tuple[int, str]:
     return 0, log
 
 
+def compiler(tree: Path) -> tuple[str, str] | None:
+    """The C++ compiler the tree was configured with: its program as the compile database names
+    it, and CMake's name of it (GNU, Clang); None where the tree does not say."""
+    for found in sorted((tree / "CMakeFiles").glob("*/CMakeCXXCompiler.cmake")):
+        try:
+            text = found.read_text(errors="replace")
+        except OSError:
+            continue
+        program = re.search(r'^set\(CMAKE_CXX_COMPILER "([^"]*)"\)', text, re.MULTILINE)
+        name = re.search(r'^set\(CMAKE_CXX_COMPILER_ID "([^"]*)"\)', text, re.MULTILINE)
+        if program and name:
+            return program.group(1), name.group(1)
+    return None
+
+
 def newest(paths: list[Path]) -> int | None:
     """The latest change of the files, in ns; None where one of them is missing."""
     latest = 0

@@ -48,15 +48,6 @@ def shared_object(work: Path) -> Path:
     return work / FOLDER / "drawing.so"
 
 
-def compiler_id(work: Path) -> str | None:
-    """The C++ compiler that the tree was configured with, as CMake names it (GNU, Clang)."""
-    for found in sorted((work / "CMakeFiles").glob("*/CMakeCXXCompiler.cmake")):
-        for line in found.read_text(errors="replace").splitlines():
-            if line.startswith("set(CMAKE_CXX_COMPILER_ID "):
-                return line.split('"')[1] if '"' in line else None
-    return None
-
-
 def shared_commands(commands: recorded.Commands, work: Path) -> recorded.Commands | None:
     """The tree's compile with position-independent code, into an object of its own (the
     dependency file the same as the tree's, so that make and the watch read what the last
@@ -167,7 +158,8 @@ def without_plugin(line: list[str]) -> list[str]:
 
 def usable(work: Path) -> bool:
     """Whether the drawing's tree is one whose builds the launcher can start."""
-    return compiler_id(work) in COMPILERS
+    configured = recorded.compiler(work)
+    return configured is not None and configured[1] in COMPILERS
 
 
 def run_shared(commands: recorded.Commands, work: Path, verbose: bool = False,
