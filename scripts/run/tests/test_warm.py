@@ -221,11 +221,11 @@ def test_an_undefined_reference_is_told_at_the_start_as_the_program_s_link_tells
     """The shared object is linked without the C++ runtime, so its link leaves names undefined;
     before a start the launcher is asked for them, and one that nothing defines is told by the
     program's own link, with no program started."""
-    launcher = warm.build_launcher(ROOT, BUILD_DIR)
-    assert launcher is not None
     with built_then_saved(tmp_path, "failing_drawing", DRAWING.replace(
             "std::atexit(", "void never_defined(); never_defined(); std::atexit(")) \
             as (source, work, _):
+        launcher = warm.build_launcher(ROOT, BUILD_DIR)  # in the tree the build configured
+        assert launcher is not None
         build.drawing(ROOT, BUILD_DIR, source, source.name, say=False, shared=True)
         shared = warm.shared_object(work)
         left = warm.undefined(shared)
